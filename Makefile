@@ -1,10 +1,9 @@
 # The two user commands: `make run` and `make test`.
 JOBS ?= 2
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test bootstrap build-release build-sanitize
+.PHONY: run test bootstrap build-release build-sanitize build-desktop
 
-run: build-release
+run: build-desktop
 	@scripts/run
 
 test: build-release build-sanitize
@@ -14,10 +13,18 @@ test: build-release build-sanitize
 bootstrap:
 	@scripts/bootstrap
 
+# scripts/configure picks the generator when it runs (after bootstrap): the one a build folder was
+# configured with, else Ninja when installed.
 build-release: bootstrap
-	cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+	scripts/configure build/release -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/release -j $(JOBS)
 
+# `make run` builds only what scripts/run starts: the desktop program, and the headless one where
+# there is no display or no Qt.
+build-desktop: bootstrap
+	scripts/configure build/release -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j $(JOBS) --target $$(scripts/run --targets)
+
 build-sanitize: bootstrap
-	cmake -S . -B build/sanitize $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DARDENTIX_SANITIZE=ON -DARDENTIX_BENCH=OFF
+	scripts/configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DARDENTIX_SANITIZE=ON -DARDENTIX_BENCH=OFF
 	cmake --build build/sanitize -j $(JOBS)

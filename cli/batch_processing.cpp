@@ -6,7 +6,7 @@
 #include "app/mouse.h"
 #include "app/startup.h"
 #include "app/subset_state.h"
-#include "observed_series.h"
+#include "io/observed_series.h"
 #include "pipeline.h"
 #include "series/generation.h"
 #include "series/series_header.h"
@@ -93,8 +93,9 @@ void runBatchProcessing(platform::HostWindow& window, app::AppSettings& a, const
         // Nothing is generated: the recorded samples are the series, and command 210 processes
         // them.
         app::applySelectedParameters(a);
-        a.lpSeriesHeader = makeObservedSeries(window, o, a.etalons, *r.observed,
-                                              o.pulses.value_or(0), std::move(a.lpSeriesHeader));
+        a.lpSeriesHeader = io::makeObservedSeries(
+            window, {o.count, o.etalonLength, o.tmin, o.tmax, o.amplitude}, a.etalons, *r.observed,
+            o.pulses.value_or(0), std::move(a.lpSeriesHeader));
         if (!a.lpSeriesHeader) {
             window.messageBox("Не могу создать ряд!", "CM_INFO");
             return;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "export/atomic_file.h"
-#include "input_alphabet.h"
+#include "io/input_alphabet.h"
 
 namespace cli {
 
@@ -34,7 +34,7 @@ void addInputSeriesOptions(CLI::App& cmd, FileOptions& f) {
 }
 
 series::Alphabet readAlphabetOption(const FileOptions& f, SeriesOptions& options) {
-    auto read = readAlphabetFile(f.alphabet);
+    auto read = io::readAlphabetFile(f.alphabet);
     if (!read)
         throw UsageError(read.error);
     series::Alphabet alphabet = std::move(*read.value);
@@ -46,10 +46,10 @@ series::Alphabet readAlphabetOption(const FileOptions& f, SeriesOptions& options
     return alphabet;
 }
 
-InputSeries readInputOption(const FileOptions& f) {
+io::InputSeries readInputOption(const FileOptions& f) {
     if (f.read.scale && !(std::isfinite(*f.read.scale) && *f.read.scale > 0))
         throw UsageError("--scale must be a positive finite number");
-    auto read = readInputSeries(f.input, f.read);
+    auto read = io::readInputSeries(f.input, f.read);
     if (!read)
         throw UsageError(read.error);
     return std::move(*read.value);

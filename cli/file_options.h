@@ -8,14 +8,14 @@
 #include <CLI/CLI.hpp>
 
 #include "common.h"
-#include "input_series.h"
+#include "io/input_series.h"
 #include "series/records.h"
 
 namespace cli {
 
 struct FileOptions {
     std::string input;
-    SeriesReadOptions read;
+    io::SeriesReadOptions read;
     std::string alphabet;
     std::string foundCsv;   // process
     std::string seriesCsv;  // generate
@@ -33,7 +33,7 @@ void addInputSeriesOptions(CLI::App& cmd, FileOptions& files);
 series::Alphabet readAlphabetOption(const FileOptions& files, SeriesOptions& options);
 
 // The samples of `files.input`.
-InputSeries readInputOption(const FileOptions& files);
+io::InputSeries readInputOption(const FileOptions& files);
 
 // writeFileAtomically, a failure thrown as UsageError.
 void writeOutputFile(const std::string& path, const std::string& content);

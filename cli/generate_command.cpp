@@ -4,8 +4,8 @@
 
 #include "commands.h"
 #include "common.h"
-#include "csv_output.h"
 #include "file_options.h"
+#include "io/csv_output.h"
 #include "pipeline.h"
 #include "series/generation.h"
 
@@ -43,11 +43,11 @@ int runGenerate(const GenerateOptions& o) {
     // The table is written only for a series made without any message.
     if (o.files.seriesCsv == "-") {
         if (clean)
-            std::printf("%s", seriesCsv(*header).c_str());
+            std::printf("%s", io::seriesCsv(*header).c_str());
         return clean ? 0 : 1;
     }
     if (clean && !o.files.seriesCsv.empty())
-        writeOutputFile(o.files.seriesCsv, seriesCsv(*header));
+        writeOutputFile(o.files.seriesCsv, io::seriesCsv(*header));
     if (o.json) {
         nlohmann::json out = header ? seriesJson(*header) : nlohmann::json::object();
         out["messages"] = messagesJson(window);

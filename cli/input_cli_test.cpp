@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "npy_test_util.h"
+#include "io/npy_test_util.h"
 #include "run_cli.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "batch_processing.h"
 #include "commands.h"
 #include "common.h"
-#include "csv_output.h"
 #include "engine/chains.h"
 #include "engine/dispatch.h"
 #include "file_options.h"
-#include "observed_series.h"
+#include "io/csv_output.h"
+#include "io/observed_series.h"
 #include "platform/headless_host.h"
 #include "report_json.h"
 #include "series/generation.h"
@@ -46,9 +46,9 @@ bool needsPulseCount(engine::Procedure p) {
 
 // The recorded series of --input. Its length is the series length; the pulse count comes from
 // --pulses exactly when the dispatched procedure needs one.
-InputSeries readObservedSeries(const FileOptions& files, SeriesOptions& so, uint16_t taskKind,
-                               uint16_t seriesKind) {
-    InputSeries observed = readInputOption(files);
+io::InputSeries readObservedSeries(const FileOptions& files, SeriesOptions& so, uint16_t taskKind,
+                                   uint16_t seriesKind) {
+    io::InputSeries observed = readInputOption(files);
     const engine::Procedure procedure = engine::procedureFor(taskKind, seriesKind);
     const std::string kinds = std::string(engine::procedureName(procedure)) + " (task " +
                               std::to_string(taskKind) + ", series " + std::to_string(seriesKind) +
@@ -74,7 +74,7 @@ int runProcess(const ProcessOptions& o) {
         fileAlphabet = readAlphabetOption(o.files, so);
     const uint16_t seriesKind = parseSeriesKind(o.seriesKind);
     const uint16_t taskKind = deriveTaskKind(parseTaskKind(o.task), seriesKind);
-    std::optional<InputSeries> observed;
+    std::optional<io::InputSeries> observed;
     if (!o.files.input.empty())
         observed = readObservedSeries(o.files, so, taskKind, seriesKind);
     validateSeriesOptions(so);
@@ -148,11 +148,11 @@ int runProcess(const ProcessOptions& o) {
     const bool clean = window.messages().empty();
     if (o.files.foundCsv == "-") {
         if (clean)
-            std::printf("%s", foundCsv(h).c_str());
+            std::printf("%s", io::foundCsv(h).c_str());
         return clean ? 0 : 1;
     }
     if (clean && !o.files.foundCsv.empty())
-        writeOutputFile(o.files.foundCsv, foundCsv(h));
+        writeOutputFile(o.files.foundCsv, io::foundCsv(h));
     if (o.json) {
         nlohmann::json out = seriesJson(h);
         if (observed) {
@@ -175,7 +175,7 @@ int runProcess(const ProcessOptions& o) {
         out["messages"] = messagesJson(window.messages());
         std::printf("%s\n", out.dump().c_str());
     } else {
-        std::printf("%s", (observed ? observedSummary(h, o.files.input, observed->format)
+        std::printf("%s", (observed ? io::observedSummary(h, o.files.input, observed->format)
                                     : seriesSummary(h))
                               .c_str());
         std::printf("\ntask: %s, series: %s, procedure: %s",

@@ -15,7 +15,7 @@
 #include "series/alphabet.h"
 #include "series/generation.h"
 
-namespace cli {
+namespace io {
 
 namespace {
 
@@ -192,4 +192,4 @@ AlphabetResult readAlphabetFile(const std::string& path) {
     return parseDelimitedAlphabet(in, path, ext == "csv" ? ',' : '\t');
 }
 
-}  // namespace cli
+}  // namespace io

@@ -14,7 +14,7 @@
 
 namespace {
 
-using cli::RawNumber;
+using io::RawNumber;
 using Samples = std::vector<int16_t>;
 using Scale = std::optional<double>;
 
@@ -47,8 +47,8 @@ TEST(SampleValue, ConversionWithAndWithoutScale) {
         {RawNumber::ofUnsigned(UINT64_MAX), 1e-15, 18447},
     };
     for (const Case& c : cases) {
-        const auto r = cli::toSample(c.n, c.scale);
-        const std::string label = cli::numberText(c.n) + " scale " +
+        const auto r = io::toSample(c.n, c.scale);
+        const std::string label = io::numberText(c.n) + " scale " +
                                   (c.scale ? std::to_string(*c.scale) : std::string("none"));
         ASSERT_EQ(r.value.has_value(), c.sample.has_value()) << label << ": " << r.error;
         if (c.sample)
@@ -56,35 +56,35 @@ TEST(SampleValue, ConversionWithAndWithoutScale) {
         else
             EXPECT_FALSE(r.error.empty()) << label;
     }
-    EXPECT_EQ(cli::toSample(RawNumber::ofSigned(40000), {}).error,
+    EXPECT_EQ(io::toSample(RawNumber::ofSigned(40000), {}).error,
               "value 40000 is outside the 16-bit sample range -32768..32767");
-    EXPECT_EQ(cli::toSample(RawNumber::ofFloating(NAN), {}).error, "NaN is not a sample value");
-    EXPECT_EQ(cli::toSample(RawNumber::ofFloating(-INFINITY), {}).error,
+    EXPECT_EQ(io::toSample(RawNumber::ofFloating(NAN), {}).error, "NaN is not a sample value");
+    EXPECT_EQ(io::toSample(RawNumber::ofFloating(-INFINITY), {}).error,
               "-inf is not a sample value");
-    EXPECT_EQ(cli::toSample(RawNumber::ofFloating(1.25), {}, " (hint)").error,
+    EXPECT_EQ(io::toSample(RawNumber::ofFloating(1.25), {}, " (hint)").error,
               "value 1.25 is not an integer (hint)");
 }
 
 TEST(SampleValue, NumberCells) {
-    EXPECT_EQ(cli::parseNumber(" 12 ")->i, 12);
-    EXPECT_EQ(cli::parseNumber("+7")->i, 7);
-    EXPECT_EQ(cli::parseNumber("-32768")->i, -32768);
-    EXPECT_EQ(cli::parseNumber("1e3")->d, 1000.0);
-    EXPECT_EQ(cli::parseNumber("2.5")->kind, RawNumber::Kind::Floating);
-    EXPECT_TRUE(std::isnan(cli::parseNumber("nan")->d));
-    EXPECT_TRUE(std::isinf(cli::parseNumber("-inf")->d));
-    EXPECT_TRUE(std::isinf(cli::parseNumber("1e400")->d));
-    EXPECT_EQ(cli::parseNumber("1e-400")->d, 0.0);
+    EXPECT_EQ(io::parseNumber(" 12 ")->i, 12);
+    EXPECT_EQ(io::parseNumber("+7")->i, 7);
+    EXPECT_EQ(io::parseNumber("-32768")->i, -32768);
+    EXPECT_EQ(io::parseNumber("1e3")->d, 1000.0);
+    EXPECT_EQ(io::parseNumber("2.5")->kind, RawNumber::Kind::Floating);
+    EXPECT_TRUE(std::isnan(io::parseNumber("nan")->d));
+    EXPECT_TRUE(std::isinf(io::parseNumber("-inf")->d));
+    EXPECT_TRUE(std::isinf(io::parseNumber("1e400")->d));
+    EXPECT_EQ(io::parseNumber("1e-400")->d, 0.0);
     // Too long for 64 bits: read as a floating value, refused later as out of range.
-    EXPECT_EQ(cli::parseNumber("99999999999999999999")->kind, RawNumber::Kind::Floating);
+    EXPECT_EQ(io::parseNumber("99999999999999999999")->kind, RawNumber::Kind::Floating);
     for (const char* bad : {"", " ", "+", "+-1", "12a", "1,5", "0x10", "abc", "1 2"})
-        EXPECT_FALSE(cli::parseNumber(bad).has_value()) << bad;
+        EXPECT_FALSE(io::parseNumber(bad).has_value()) << bad;
 }
 
-cli::ReadResult<Samples> csv(const std::string& text, const std::string& column = "",
-                             Scale scale = {}, char delimiter = ',') {
+io::ReadResult<Samples> csv(const std::string& text, const std::string& column = "",
+                            Scale scale = {}, char delimiter = ',') {
     std::istringstream in(text);
-    return cli::parseDelimitedSeries(in, "s.csv", delimiter, column, scale);
+    return io::parseDelimitedSeries(in, "s.csv", delimiter, column, scale);
 }
 
 TEST(DelimitedSeries, ReadsColumnsWithAndWithoutHeader) {
@@ -196,11 +196,11 @@ TEST(JsonSeries, ArraysObjectsAndCommandOutput) {
         {"{\"samples\": [8], \"noisy\": [9]}", {8}},  // "samples" first
     };
     for (const Case& c : cases) {
-        const auto r = cli::parseJsonSeries(c.text, "s.json", {});
+        const auto r = io::parseJsonSeries(c.text, "s.json", {});
         ASSERT_TRUE(r) << c.text << ": " << r.error;
         EXPECT_EQ(*r.value, c.expected) << c.text;
     }
-    EXPECT_EQ(*cli::parseJsonSeries("[0.5, 1.26]", "s.json", 10.0).value, (Samples{5, 13}));
+    EXPECT_EQ(*io::parseJsonSeries("[0.5, 1.26]", "s.json", 10.0).value, (Samples{5, 13}));
 }
 
 TEST(JsonSeries, RefusalsNameTheElement) {
@@ -225,11 +225,11 @@ TEST(JsonSeries, RefusalsNameTheElement) {
         {"7", "s.json: JSON is neither an array of samples nor an object"},
     };
     for (const Case& c : cases) {
-        const auto r = cli::parseJsonSeries(c.text, "s.json", {});
+        const auto r = io::parseJsonSeries(c.text, "s.json", {});
         EXPECT_FALSE(r) << c.text;
         EXPECT_EQ(r.error, c.error) << c.text;
     }
-    const auto broken = cli::parseJsonSeries("[1, 2", "s.json", {});
+    const auto broken = io::parseJsonSeries("[1, 2", "s.json", {});
     EXPECT_EQ(broken.error.rfind("s.json: not valid JSON: ", 0), 0u) << broken.error;
 }
 
@@ -257,15 +257,15 @@ TEST(NpySeries, EveryDtypeInBothByteOrders) {
         {"<f8", {0, 0, 0, 0, 0, 0, 0x08, 0x40}, {}, {3}},  // 3.0 needs no scale
     };
     for (const Case& c : cases) {
-        const auto little = cli::parseNpySeries(npyBytes(c.descr, c.expected.size(), c.data, false),
-                                                "a.npy", c.scale);
+        const auto little = io::parseNpySeries(npyBytes(c.descr, c.expected.size(), c.data, false),
+                                               "a.npy", c.scale);
         ASSERT_TRUE(little) << c.descr << ": " << little.error;
         EXPECT_EQ(*little.value, c.expected) << c.descr;
         if (c.descr[0] == '|')
             continue;
         const std::string big = ">" + c.descr.substr(1);
         const auto swapped =
-            cli::parseNpySeries(npyBytes(big, c.expected.size(), c.data, true), "a.npy", c.scale);
+            io::parseNpySeries(npyBytes(big, c.expected.size(), c.data, true), "a.npy", c.scale);
         ASSERT_TRUE(swapped) << big << ": " << swapped.error;
         EXPECT_EQ(*swapped.value, c.expected) << big;
     }
@@ -279,11 +279,11 @@ TEST(NpySeries, HeaderVersionsAndSpelling) {
     v2 = std::string("\x93NUMPY\x02\x00", 8) + v2.substr(8, 2) + std::string(2, '\0') +
          v2.substr(10);
     ASSERT_EQ(v2.size(), 12u + len + 2);
-    EXPECT_EQ(*cli::parseNpySeries(v2, "a.npy", {}).value, (Samples{5}));
+    EXPECT_EQ(*io::parseNpySeries(v2, "a.npy", {}).value, (Samples{5}));
     // Key order, double quotes, Python 2 long suffix and no trailing comma are all Python.
     const auto odd = npytest::npyWithHeader(
         "{\"shape\": (1L,), \"fortran_order\": False, \"descr\": \"<i2\"}", data);
-    const auto r = cli::parseNpySeries(odd, "a.npy", {});
+    const auto r = io::parseNpySeries(odd, "a.npy", {});
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(*r.value, (Samples{5}));
 }
@@ -338,25 +338,25 @@ TEST(NpySeries, Refusals) {
          "values as round(value * S))"},
     };
     for (const Case& c : cases) {
-        const auto r = cli::parseNpySeries(c.bytes, "a.npy", {});
+        const auto r = io::parseNpySeries(c.bytes, "a.npy", {});
         EXPECT_FALSE(r) << c.error;
         EXPECT_EQ(r.error, c.error);
     }
 }
 
 TEST(SeriesFormat, ChosenByExtensionOrOption) {
-    EXPECT_EQ(*cli::seriesFormatFor("a/b.CSV", "").value, "csv");
-    EXPECT_EQ(*cli::seriesFormatFor("b.tsv", "").value, "tsv");
-    EXPECT_EQ(*cli::seriesFormatFor("b.json", "").value, "json");
-    EXPECT_EQ(*cli::seriesFormatFor("b.npy", "").value, "npy");
-    EXPECT_EQ(*cli::seriesFormatFor("b.dat", "tsv").value, "tsv");
-    EXPECT_EQ(cli::seriesFormatFor("b.dat", "").error,
+    EXPECT_EQ(*io::seriesFormatFor("a/b.CSV", "").value, "csv");
+    EXPECT_EQ(*io::seriesFormatFor("b.tsv", "").value, "tsv");
+    EXPECT_EQ(*io::seriesFormatFor("b.json", "").value, "json");
+    EXPECT_EQ(*io::seriesFormatFor("b.npy", "").value, "npy");
+    EXPECT_EQ(*io::seriesFormatFor("b.dat", "tsv").value, "tsv");
+    EXPECT_EQ(io::seriesFormatFor("b.dat", "").error,
               "b.dat: unknown format (extension '.dat'); name it .csv, .tsv, .json or .npy or give "
               "--input-format");
-    EXPECT_EQ(cli::seriesFormatFor("series", "").error,
+    EXPECT_EQ(io::seriesFormatFor("series", "").error,
               "series: unknown format (no extension); name it .csv, .tsv, .json or .npy or give "
               "--input-format");
-    EXPECT_EQ(cli::seriesFormatFor("b.csv", "xls").error,
+    EXPECT_EQ(io::seriesFormatFor("b.csv", "xls").error,
               "--input-format: unknown format 'xls' (csv, tsv, json or npy)");
 }
 

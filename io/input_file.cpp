@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace cli {
+namespace io {
 
 ReadResult<std::string> readFileBytes(const std::string& path, size_t limit) {
     using Result = ReadResult<std::string>;
@@ -39,4 +39,4 @@ std::string lowerExtension(const std::string& path) {
     return ext;
 }
 
-}  // namespace cli
+}  // namespace io

@@ -9,7 +9,7 @@
 #include "input_series.h"
 #include "sample_value.h"
 
-namespace cli {
+namespace io {
 
 namespace {
 
@@ -364,4 +364,4 @@ SamplesResult readNpySeries(const std::string& path, const std::optional<double>
     return decode(h, data.data(), path, scale);
 }
 
-}  // namespace cli
+}  // namespace io

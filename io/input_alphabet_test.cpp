@@ -16,9 +16,9 @@ std::vector<int16_t> samplesOf(const series::PulseHeader& e) {
     return std::vector<int16_t>(e.lpData.get(), e.lpData.get() + e.wSize);
 }
 
-cli::ReadResult<series::Alphabet> csv(const std::string& text, char delimiter = ',') {
+io::ReadResult<series::Alphabet> csv(const std::string& text, char delimiter = ',') {
     std::istringstream in(text);
-    return cli::parseDelimitedAlphabet(in, "a.csv", delimiter);
+    return io::parseDelimitedAlphabet(in, "a.csv", delimiter);
 }
 
 TEST(AlphabetFile, JsonAndCsvOfTheBuiltInAlphabetGiveTheSameRecords) {
@@ -37,7 +37,7 @@ TEST(AlphabetFile, JsonAndCsvOfTheBuiltInAlphabetGiveTheSameRecords) {
         rows += "\n";
     }
     const auto fromJson =
-        cli::parseJsonAlphabet(nlohmann::json{{"etalons", etalons}}.dump(), "a.json");
+        io::parseJsonAlphabet(nlohmann::json{{"etalons", etalons}}.dump(), "a.json");
     const auto fromCsv = csv(rows);
     for (const auto* read : {&fromJson, &fromCsv}) {
         ASSERT_TRUE(*read) << read->error;
@@ -55,7 +55,7 @@ TEST(AlphabetFile, JsonAndCsvOfTheBuiltInAlphabetGiveTheSameRecords) {
 
 TEST(AlphabetFile, ShapesOfTheFiles) {
     // Bare sample arrays, no numbers, a stale energy (recomputed), integral floats, TSV.
-    const auto json = cli::parseJsonAlphabet(
+    const auto json = io::parseJsonAlphabet(
         R"({"etalons": [[1, 2, 3], {"samples": [4.0, -5, 6], "energy": 1}]})", "a.json");
     ASSERT_TRUE(json) << json.error;
     EXPECT_EQ(samplesOf((*json.value)[1]), (std::vector<int16_t>{4, -5, 6}));
@@ -107,11 +107,11 @@ TEST(AlphabetFile, Refusals) {
         {R"({"etalons": [7]})", true, "a.json: etalon 1: the samples are not an array"},
     };
     for (const Case& c : cases) {
-        const auto r = c.json ? cli::parseJsonAlphabet(c.text, "a.json") : csv(c.text);
+        const auto r = c.json ? io::parseJsonAlphabet(c.text, "a.json") : csv(c.text);
         EXPECT_FALSE(r) << c.text;
         EXPECT_EQ(r.error, c.error) << c.text;
     }
-    EXPECT_EQ(cli::readAlphabetFile("etalons.txt").error,
+    EXPECT_EQ(io::readAlphabetFile("etalons.txt").error,
               "etalons.txt: unknown alphabet format; name it .json, .csv or .tsv");
 }
 

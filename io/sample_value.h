@@ -10,7 +10,7 @@
 
 #include "input_file.h"
 
-namespace cli {
+namespace io {
 
 // A number as a file holds it: a signed or unsigned integer, or a floating value.
 struct RawNumber {
@@ -42,4 +42,4 @@ std::optional<RawNumber> parseNumber(std::string_view text);
 ReadResult<int16_t> toSample(const RawNumber& n, const std::optional<double>& scale,
                              const char* fractionHint = "");
 
-}  // namespace cli
+}  // namespace io

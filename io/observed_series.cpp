@@ -6,9 +6,9 @@
 #include "series/generation.h"
 #include "series/series_header.h"
 
-namespace cli {
+namespace io {
 
-series::SeriesHeaderPtr makeObservedSeries(platform::Window& window, const SeriesOptions& o,
+series::SeriesHeaderPtr makeObservedSeries(platform::Window& window, const ObservedLayout& o,
                                            const series::Alphabet& alphabet,
                                            const std::vector<int16_t>& samples, uint16_t K,
                                            series::SeriesHeaderPtr header) {
@@ -65,4 +65,4 @@ std::string observedSummary(const series::SeriesHeader& h, const std::string& fi
     return out + line;
 }
 
-}  // namespace cli
+}  // namespace io

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace cli {
+namespace io {
 
 std::string seriesCsv(const series::SeriesHeader& h) {
     std::string out = "index,pure,noisy\n";
@@ -22,4 +22,4 @@ std::string foundCsv(const series::SeriesHeader& h) {
     return out;
 }
 
-}  // namespace cli
+}  // namespace io

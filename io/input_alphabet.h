@@ -13,7 +13,7 @@
 #include "input_file.h"
 #include "series/records.h"
 
-namespace cli {
+namespace io {
 
 inline constexpr size_t kMaxFileEtalons = 20;
 
@@ -30,4 +30,4 @@ ReadResult<series::Alphabet> parseDelimitedAlphabet(std::istream& in, const std:
 // By extension: .json, .csv or .tsv.
 ReadResult<series::Alphabet> readAlphabetFile(const std::string& path);
 
-}  // namespace cli
+}  // namespace io

@@ -6,9 +6,9 @@
 
 #include "series/records.h"
 
-namespace cli {
+namespace io {
 
 std::string seriesCsv(const series::SeriesHeader& header);
 std::string foundCsv(const series::SeriesHeader& header);
 
-}  // namespace cli
+}  // namespace io

@@ -13,7 +13,7 @@
 
 #include "input_file.h"
 
-namespace cli {
+namespace io {
 
 struct SeriesReadOptions {
     std::string format;  // "csv", "tsv", "json" or "npy"; empty: chosen by the file's extension
@@ -50,4 +50,4 @@ ReadResult<std::string> seriesFormatFor(const std::string& path, const std::stri
 // Reads the series of `path` in its format.
 ReadResult<InputSeries> readInputSeries(const std::string& path, const SeriesReadOptions& options);
 
-}  // namespace cli
+}  // namespace io

@@ -13,7 +13,7 @@
 #include "sample_value.h"
 #include "series/generation.h"
 
-namespace cli {
+namespace io {
 
 namespace {
 
@@ -301,4 +301,4 @@ ReadResult<InputSeries> readInputSeries(const std::string& path, const SeriesRea
     return Result::success(InputSeries{std::move(*samples.value), f});
 }
 
-}  // namespace cli
+}  // namespace io

@@ -10,7 +10,7 @@
 
 #include "input_file.h"
 
-namespace cli {
+namespace io {
 
 struct NpyHeader {
     char kind = 'i';  // 'i' signed, 'u' unsigned, 'f' floating
@@ -32,4 +32,4 @@ ReadResult<std::vector<int16_t>> parseNpySeries(const std::string& bytes, const 
 ReadResult<std::vector<int16_t>> readNpySeries(const std::string& path,
                                                const std::optional<double>& scale);
 
-}  // namespace cli
+}  // namespace io

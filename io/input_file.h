@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace cli {
+namespace io {
 
 template <class T>
 struct ReadResult {
@@ -33,4 +33,4 @@ ReadResult<std::string> readFileBytes(const std::string& path, size_t limit);
 // The extension of `path` in lower case, without the dot ("" when there is none).
 std::string lowerExtension(const std::string& path);
 
-}  // namespace cli
+}  // namespace io

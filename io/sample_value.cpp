@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace cli {
+namespace io {
 
 namespace {
 
@@ -130,4 +130,4 @@ ReadResult<int16_t> toSample(const RawNumber& n, const std::optional<double>& sc
     return Result::failure("unknown number kind");
 }
 
-}  // namespace cli
+}  // namespace io
