@@ -183,7 +183,7 @@ int runProcess(const ProcessOptions& o) {
                     chains->lpSeriesName ? chains->lpSeriesName : "-",
                     engine::procedureName(outcome.procedure));
         if (outcome.hasResult)
-            std::printf(", result %d", outcome.result);
+            std::printf(", result %lld", static_cast<long long>(outcome.result));
         std::printf("\ndetected pulses: %u\n", unsigned{h.wDetectedQuantity});
         for (int k = 0; k < h.wDetectedQuantity; ++k)
             std::printf("%4d  %5d  %6d  %2d..%d\n", k + 1, h.lpDetectedStart[k],

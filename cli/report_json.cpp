@@ -31,7 +31,7 @@ nlohmann::json foundJson(const series::SeriesHeader& h, bool tupleTask) {
 nlohmann::json chainsJson(const engine::ChainsHeader& c) {
     nlohmann::json rows = nlohmann::json::array();
     for (int r = 0; r < c.wPretenders && r < c.wMaxSize; ++r)
-        rows.push_back({{"distance", c.distance[r]},
+        rows.push_back({{"distance", c.exactDistance ? c.exactDistance[r] : c.distance[r]},
                         {"pulses", pulsesJson(c.lpChainStart[r], c.pulsesList[r],
                                               c.lpChainCutBegin[r], c.lpChainCutEnd[r],
                                               std::min<int>(c.lpChainLength[r], c.wMaxPulses))}});

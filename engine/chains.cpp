@@ -16,6 +16,7 @@ constexpr const char* kGetTitle = " getChainsHeader ";
 // (a * wMaxSize + r) * wMaxPulses.
 void layOutRows(ChainsHeader& c) {
     c.distance = c.distanceBlock.get();
+    c.exactDistance = c.exactDistanceBlock.get();
     c.lpChainLength = c.distanceBlock.get() + c.wMaxSize;
     int16_t** rows = c.rowPointerBlock.get();
     c.pulsesList = rows;
@@ -29,6 +30,7 @@ void layOutRows(ChainsHeader& c) {
 
 void copyRow(ChainsHeader& c, int to, int from) {
     c.distance[to] = c.distance[from];
+    c.exactDistance[to] = c.exactDistance[from];
     c.lpChainLength[to] = c.lpChainLength[from];
     int16_t** arrays[4] = {c.pulsesList, c.lpChainStart, c.lpChainCutBegin, c.lpChainCutEnd};
     for (int16_t** a : arrays)
@@ -50,12 +52,14 @@ ChainsHeaderPtr getChainsHeader(platform::Window& window, uint16_t R, uint16_t P
     ChainsHeader& c = *chains;
     if (c.wMaxSize < R || c.wMaxPulses < P) {
         c.distanceBlock.reset();
+        c.exactDistanceBlock.reset();
         c.rowPointerBlock.reset();
         c.rowBlock.reset();
         const char* failed = nullptr;
         try {
             failed = "Нет памяти для newChainsHeader->distance!";
             c.distanceBlock = platform::allocateArray<int32_t>(2 * size_t{R});
+            c.exactDistanceBlock = std::make_unique<Cost[]>(R);
             failed = "Нет памяти для newChainsHeader->pulsesList!";
             c.rowPointerBlock = platform::allocateArray<int16_t*>(4 * size_t{R});
             failed = "Нет памяти для newChainsHeader->pulsesList[0]!";
@@ -72,6 +76,7 @@ ChainsHeaderPtr getChainsHeader(platform::Window& window, uint16_t R, uint16_t P
     c.wQuanPulses = 0;
     c.wSeekingPulsesQuantity = 0;
     std::fill(c.distanceBlock.get(), c.distanceBlock.get() + 2 * size_t{R}, 0);
+    std::fill(c.exactDistanceBlock.get(), c.exactDistanceBlock.get() + R, Cost{0});
     std::fill(c.rowBlock.get(), c.rowBlock.get() + 4 * size_t{R} * P, int16_t{0});
     return chains;
 }
@@ -110,7 +115,8 @@ std::string chainsListing(const ChainsHeader& c) {
     field("wQuanPulses", c.wQuanPulses);
     field("wSeekingPulsesQuantity", c.wSeekingPulsesQuantity);
     for (int r = 0; r < c.wPretenders && r < c.wMaxSize; ++r) {
-        std::snprintf(line, sizeof line, " %d. %d", r + 1, c.distance[r]);
+        std::snprintf(line, sizeof line, " %d. %lld", r + 1,
+                      static_cast<long long>(c.exactDistance ? c.exactDistance[r] : c.distance[r]));
         text += line;
         const int n = std::clamp<int>(c.lpChainLength[r], 0, c.wMaxPulses);
         for (int p = 0; p < n; ++p) {
@@ -145,21 +151,21 @@ const char* chainsTaskName(uint16_t taskKind) {
 
 namespace {
 
-int firstGreater(const ChainsHeader& c, int32_t distance) {
+int firstGreater(const ChainsHeader& c, Cost distance) {
     int i = 0;
-    while (i < c.wPretenders && !(c.distance[i] > distance))
+    while (i < c.wPretenders && !(c.exactDistance[i] > distance))
         ++i;
     return i;
 }
 
 }  // namespace
 
-int chainRowFor(const ChainsHeader& c, int32_t distance) {
+int chainRowFor(const ChainsHeader& c, Cost distance) {
     const int i = firstGreater(c, distance);
     return i < c.wMaxSize ? i : -1;
 }
 
-int offerChain(ChainsHeader& c, int32_t distance, std::span<const ChainPulse> pulses) {
+int offerChain(ChainsHeader& c, Cost distance, std::span<const ChainPulse> pulses) {
     const int i = firstGreater(c, distance);
     if (i < c.wPretenders) {
         for (int r = std::min<int>(c.wPretenders, c.wMaxSize - 1); r >= i + 1; --r)
@@ -168,7 +174,8 @@ int offerChain(ChainsHeader& c, int32_t distance, std::span<const ChainPulse> pu
     if (i >= c.wMaxSize)
         return -1;
     const size_t n = std::min<size_t>(pulses.size(), c.wMaxPulses);
-    c.distance[i] = distance;
+    c.distance[i] = saturated32(distance);
+    c.exactDistance[i] = distance;
     c.lpChainLength[i] = static_cast<int32_t>(n);
     for (size_t p = 0; p < n; ++p) {
         c.lpChainStart[i][p] = pulses[p].start;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "cost.h"
 #include "platform/window.h"
 #include "series/records.h"
 
@@ -18,7 +19,8 @@ struct ChainsHeader {
     uint16_t wQuanPulses =
         0;  // pulse count of the series processed (0 for unknown-count detection)
     uint16_t wSeekingPulsesQuantity = 0;  // pulse count of row 0
-    int32_t* distance = nullptr;          // per row: cost
+    int32_t* distance = nullptr;          // per row: cost, saturated to 32 bits
+    Cost* exactDistance = nullptr;        // per row: the exact cost
     int32_t* lpChainLength = nullptr;     // per row: number of pulses
     int16_t** pulsesList = nullptr;       // per row: etalon numbers (1-based)
     int16_t** lpChainStart = nullptr;     // per row: starts
@@ -35,6 +37,7 @@ struct ChainsHeader {
     // Owned blocks: distance + lengths (2 * wMaxSize), row pointers (4 * wMaxSize), row samples
     // (4 * wMaxSize * wMaxPulses; row r of array a starts at (a * wMaxSize + r) * wMaxPulses).
     std::unique_ptr<int32_t[]> distanceBlock;
+    std::unique_ptr<Cost[]> exactDistanceBlock;  // wMaxSize exact distances
     std::unique_ptr<int16_t*[]> rowPointerBlock;
     std::unique_ptr<int16_t[]> rowBlock;
 };
@@ -68,11 +71,12 @@ const char* chainsTaskName(uint16_t taskKind);
 // Inserts a candidate before the first held row of strictly greater distance (equal distances keep
 // the earlier offer ahead); the last row is lost when full. Pulses beyond wMaxPulses are not
 // stored. Returns the row written, or -1 when the candidate was dropped.
-int offerChain(ChainsHeader& chains, int32_t distance, std::span<const ChainPulse> pulses);
+// Rows are ranked by their exact distances; the 32-bit field holds saturated32 of it.
+int offerChain(ChainsHeader& chains, Cost distance, std::span<const ChainPulse> pulses);
 
 // The row offerChain would write for a chain of this distance, or -1 when it would drop it (so a
 // caller can skip building a chain that cannot be kept).
-int chainRowFor(const ChainsHeader& chains, int32_t distance);
+int chainRowFor(const ChainsHeader& chains, Cost distance);
 
 // wSeekingPulsesQuantity = length of row 0, and row 0 copied into the series' findings
 // (wDetectedQuantity and the four lpDetected* arrays). No rows held: 0 found pulses.

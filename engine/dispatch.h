@@ -47,7 +47,7 @@ struct ProcessingInput {
 struct ProcessingOutcome {
     Procedure procedure = Procedure::DetectKnownNumber;
     bool hasResult = false;  // the procedure returns a value
-    int32_t result = 0;
+    Cost result = 0;
 };
 
 // Runs the procedure the table picks.

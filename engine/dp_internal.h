@@ -2,6 +2,8 @@
 // Pieces shared by the dynamic-programming procedures (not part of the engine's interface).
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "local_fit.h"
@@ -13,9 +15,13 @@ inline constexpr int32_t kUnreached = 99999999;    // position not reached
 inline constexpr int32_t kNoChain = 9999999;       // no chain; initial best
 inline constexpr int32_t kNoPredecessor = 999999;  // no predecessor in the layered tables
 
-// Signed 32-bit addition with wrap-around (the costs are 32-bit sums).
-inline int32_t add32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(int64_t{a} + b);
+// The sentinels stay the numbers above in 64-bit costs, so every comparison with them is the
+// comparison the 32-bit costs made wherever those did not wrap.
+
+// Zero-initialised 64-bit cost tables beside the record blocks; throws std::bad_alloc, which the
+// procedures report as they report the failure of the block they accompany.
+inline std::unique_ptr<Cost[]> costTables(size_t n) {
+    return std::make_unique<Cost[]>(n);
 }
 
 // Etalon number (1-based) of a list entry; numbers outside the alphabet mean etalon 1.
@@ -30,12 +36,19 @@ inline FitEtalon fitFor(const series::Alphabet& alphabet, uint16_t number, uint1
 
 // Tables of the unknown-count passes, one entry per position. `etalon` may be null.
 struct UnknownTables {
-    int32_t* local;
-    int32_t* cumulative;
+    Cost* local;
+    Cost* cumulative;
     int32_t* predecessor;
     int32_t* etalon;
-    int32_t* cutBegin;
-    int32_t* cutEnd;
+    int16_t* cutBegin;
+    int16_t* cutEnd;
+};
+
+// How the passes run: the threads the local fits are split across (the results do not depend
+// on it), and a callback told of the positions fitted so far; returning false stops the run.
+struct PassControl {
+    unsigned threads = 1;
+    std::function<bool(uint64_t done, uint64_t total)> progress;
 };
 
 // Position classes: bit 1 possible first start, bit 2 possible later start, bit 4 possible end.
@@ -46,9 +59,10 @@ enum : uint8_t { kFirst = 1, kLater = 2, kEnd = 4 };
 // when its cumulative cost is negative; later-only positions always take the best predecessor.
 // The passes run class by class, so a position that may also start a chain never sees the
 // later-only positions (still unreached then).
-void runUnknownPasses(const int16_t* x, uint32_t N, uint16_t L, uint16_t Tmin, uint16_t Tmax,
+// False when the control's progress callback stopped the run (the tables are then incomplete).
+bool runUnknownPasses(const int16_t* x, uint32_t N, uint16_t L, uint16_t Tmin, uint16_t Tmax,
                       const std::vector<uint8_t>& classes, const std::vector<FitEtalon>& candidates,
-                      const UnknownTables& t);
+                      const UnknownTables& t, const PassControl* control = nullptr);
 
 // Positions of the chain ending at `end`, ascending, found by following predecessors until a
 // negative one. A predecessor that does not lie before its pulse (an unreached position) also

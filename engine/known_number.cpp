@@ -19,13 +19,11 @@ namespace engine {
 
 namespace {
 
-using dp::add32;
-
 struct Layers {
     int32_t K = 0;
     std::vector<int32_t> lo, hi, offset;  // layer k holds positions lo[k] .. hi[k]
     int32_t total = 0;
-    int32_t* G = nullptr;
+    Cost* G = nullptr;
     int32_t* cutBegin = nullptr;
     int32_t* cutEnd = nullptr;
     int32_t* etalon = nullptr;  // detection only
@@ -56,8 +54,8 @@ Layers layerRanges(const series::SeriesHeader& h, int32_t K) {
 // Tmax - Tmin + 1 are taken over the previous layer padded with 999999, by block prefix and
 // suffix minima: the minimum of [i, i + w - 1] is min(suffix[i], prefix[i + w - 1]).
 void windowMinima(const Layers& layers, int32_t k, uint16_t Tmin, uint16_t Tmax,
-                  std::vector<int32_t>& prev, std::vector<int32_t>& pad, std::vector<int32_t>& g,
-                  std::vector<int32_t>& h) {
+                  std::vector<Cost>& prev, std::vector<Cost>& pad, std::vector<Cost>& g,
+                  std::vector<Cost>& h) {
     const int32_t w = Tmax - Tmin + 1;
     const int32_t a0 = layers.lo[k] - Tmax;
     const int32_t n = static_cast<int32_t>(prev.size()) + w - 1;
@@ -65,7 +63,7 @@ void windowMinima(const Layers& layers, int32_t k, uint16_t Tmin, uint16_t Tmax,
     const int32_t from = std::max(layers.lo[k - 1], a0);
     const int32_t to = std::min(layers.hi[k - 1], a0 + n - 1);
     for (int32_t c = from; c <= to; ++c)
-        pad[c - a0] = std::min(layers.G[layers.at(k - 1, c)], dp::kNoPredecessor);
+        pad[c - a0] = std::min<Cost>(layers.G[layers.at(k - 1, c)], dp::kNoPredecessor);
     g.resize(n);
     h.resize(n);
     for (int32_t b = 0; b < n; b += w) {
@@ -102,18 +100,18 @@ void fillLayers(const int16_t* x, uint32_t N, uint16_t Tmin, uint16_t Tmax,
         bestLocalFits(x, m, end - m, candidates, fits.data() + m);
         m = end;
     }
-    std::vector<int32_t> prev, pad, g, h;
+    std::vector<Cost> prev, pad, g, h;
     for (int32_t k = 0; k < layers.K; ++k) {
         if (layers.empty(k))
             continue;
         const int32_t n = layers.hi[k] - layers.lo[k] + 1;
-        prev.assign(n, k == 0 ? 0 : dp::kNoPredecessor);
+        prev.assign(n, k == 0 ? Cost{0} : Cost{dp::kNoPredecessor});
         if (k > 0 && !layers.empty(k - 1) && Tmin <= Tmax)
             windowMinima(layers, k, Tmin, Tmax, prev, pad, g, h);
         for (int32_t m = layers.lo[k]; m <= layers.hi[k]; ++m) {
             const LocalFit& f = fits[m];
             const int32_t i = layers.at(k, m);
-            layers.G[i] = add32(prev[m - layers.lo[k]], f.cost);
+            layers.G[i] = prev[m - layers.lo[k]] + f.cost;
             layers.cutBegin[i] = f.cutBegin;
             layers.cutEnd[i] = f.cutEnd;
             if (layers.etalon)
@@ -127,7 +125,8 @@ int32_t bestEnd(const Layers& layers) {
     if (layers.K == 0)
         return -1;
     const int32_t k = layers.K - 1;
-    int32_t best = dp::kNoChain, end = -1;
+    Cost best = dp::kNoChain;
+    int32_t end = -1;
     for (int32_t m = layers.lo[k]; m <= layers.hi[k]; ++m)
         if (layers.G[layers.at(k, m)] < best)
             best = layers.G[layers.at(k, m)], end = m;
@@ -144,7 +143,8 @@ bool backtrack(const Layers& layers, int32_t end, uint16_t Tmin, uint16_t Tmax,
     starts[layers.K - 1] = end;
     for (int32_t k = layers.K - 2; k >= 0; --k) {
         const int32_t m = starts[k + 1];
-        int32_t best = dp::kNoPredecessor, at = -1;
+        Cost best = dp::kNoPredecessor;
+        int32_t at = -1;
         const int32_t lo = std::max(m - Tmax, layers.lo[k]);
         const int32_t hi = std::min(m - Tmin, layers.hi[k]);
         for (int32_t c = lo; c <= hi; ++c)
@@ -164,6 +164,7 @@ void resetKnownChains(ChainsHeader& chains, uint16_t K) {
     const uint16_t clear = std::min(K, chains.wMaxPulses);
     for (uint16_t r = 0; r < chains.wMaxSize; ++r) {
         chains.distance[r] = 0;
+        chains.exactDistance[r] = 0;
         for (int16_t** a :
              {chains.pulsesList, chains.lpChainStart, chains.lpChainCutBegin, chains.lpChainCutEnd})
             std::fill(a[r], a[r] + clear, int16_t{0});
@@ -197,6 +198,7 @@ int detectKnownNumber(platform::Window& window, const series::Alphabet& alphabet
 
     std::unique_ptr<int32_t*[]> ppDw;
     std::unique_ptr<int32_t[]> block;
+    std::unique_ptr<Cost[]> costs;
     try {
         ppDw = platform::allocateArray<int32_t*>(3 * size_t{K} + listCount);
     } catch (const std::bad_alloc&) {
@@ -206,30 +208,23 @@ int detectKnownNumber(platform::Window& window, const series::Alphabet& alphabet
     try {
         block = platform::allocateArray<int32_t>(4 * size_t(layers.total) +
                                                  size_t{listCount} * (L + 2u));
+        costs = dp::costTables(size_t(layers.total));
     } catch (const std::bad_alloc&) {
         window.messageBox("Нет памяти для ppDw[m]!", "");
         return 0;
     }
-    // Per layer G, cut begins and ends (the etalon indices follow), then per list entry its
-    // partial energies and threshold.
-    layers.G = block.get();
-    layers.cutBegin = layers.G + layers.total;
+    // Per layer G (64-bit), cut begins, ends and etalon indices.
+    layers.G = costs.get();
+    layers.cutBegin = block.get() + layers.total;
     layers.cutEnd = layers.cutBegin + layers.total;
     layers.etalon = layers.cutEnd + layers.total;
     for (int32_t k = 0; k < K; ++k) {
-        ppDw[k] = layers.G + layers.offset[k];
         ppDw[K + k] = layers.cutBegin + layers.offset[k];
         ppDw[2 * K + k] = layers.cutEnd + layers.offset[k];
     }
     std::vector<FitEtalon> candidates;
-    for (uint16_t i = 0; i < listCount && !alphabet.empty(); ++i) {
+    for (uint16_t i = 0; i < listCount && !alphabet.empty(); ++i)
         candidates.push_back(dp::fitFor(alphabet, list[i], D, L));
-        int32_t* pe = layers.etalon + layers.total + size_t{i} * (L + 2u);
-        ppDw[3 * K + i] = pe;
-        std::copy(candidates.back().partialEnergy.begin(), candidates.back().partialEnergy.end(),
-                  pe);
-        pe[L + 1] = candidates.back().threshold;
-    }
 
     resetKnownChains(chains, K);
     std::vector<int32_t> starts;
@@ -249,15 +244,15 @@ int detectKnownNumber(platform::Window& window, const series::Alphabet& alphabet
                  static_cast<int16_t>(layers.cutBegin[i]), static_cast<int16_t>(layers.cutEnd[i])});
         }
     }
-    offerChain(chains, valid ? layers.G[layers.at(K - 1, end)] : dp::kNoChain, pulses);
+    offerChain(chains, valid ? layers.G[layers.at(K - 1, end)] : Cost{dp::kNoChain}, pulses);
     resetFindings(header, K);
     copyBestChainToSeries(chains, header);
     return 1;
 }
 
-int32_t recognizeKnownNumber(platform::Window& window, const series::Alphabet& alphabet,
-                             uint16_t listCount, const uint16_t* list, uint16_t Tmin, uint16_t Tmax,
-                             uint16_t D, ChainsHeader& chains, series::SeriesHeader& header) {
+Cost recognizeKnownNumber(platform::Window& window, const series::Alphabet& alphabet,
+                          uint16_t listCount, const uint16_t* list, uint16_t Tmin, uint16_t Tmax,
+                          uint16_t D, ChainsHeader& chains, series::SeriesHeader& header) {
     const uint32_t N = header.dwSeriesSize;
     const uint16_t L = header.wImpulseSize;
     const uint16_t K = knownCount(header);
@@ -266,6 +261,7 @@ int32_t recognizeKnownNumber(platform::Window& window, const series::Alphabet& a
     std::unique_ptr<int32_t[]> indexes;
     std::unique_ptr<int32_t*[]> ppDw;
     std::unique_ptr<int32_t[]> block;
+    std::unique_ptr<Cost[]> costs;
     try {
         indexes = platform::allocateArray<int32_t>(size_t{K} + L + 1);
     } catch (const std::bad_alloc&) {
@@ -280,34 +276,30 @@ int32_t recognizeKnownNumber(platform::Window& window, const series::Alphabet& a
     }
     try {
         block = platform::allocateArray<int32_t>(3 * size_t(layers.total));
+        costs = dp::costTables(size_t(layers.total));
     } catch (const std::bad_alloc&) {
         window.messageBox("Нет памяти для ppDw[m]!", "");
         return -1;
     }
-    layers.G = block.get();
-    layers.cutBegin = layers.G + layers.total;
+    layers.G = costs.get();
+    layers.cutBegin = block.get() + layers.total;
     layers.cutEnd = layers.cutBegin + layers.total;
-    for (int32_t k = 0; k < K; ++k) {
-        ppDw[k] = layers.G + layers.offset[k];
+    for (int32_t k = 0; k < K; ++k)
         ppDw[K + k] = layers.cutBegin + layers.offset[k];
-    }
 
     resetKnownChains(chains, K);
     resetFindings(header, K);
-    int32_t bestDistance = dp::kNoChain;
+    Cost bestDistance = dp::kNoChain;
     int32_t bestEtalon = -1;
     std::vector<int32_t> starts;
     std::vector<ChainPulse> pulses;
     for (uint16_t i = 0; i < listCount && !alphabet.empty(); ++i) {
         const uint16_t e = dp::listedEtalon(alphabet, list[i]);
         const std::vector<FitEtalon> candidate{dp::fitFor(alphabet, e, D, L)};
-        // The chosen starts of the best chain, then the etalon's partial energies.
-        std::copy(candidate[0].partialEnergy.begin(), candidate[0].partialEnergy.end(),
-                  indexes.get() + K);
         fillLayers(header.lpNoisyData, N, Tmin, Tmax, candidate, layers);
         const int32_t end = bestEnd(layers);
         const bool valid = backtrack(layers, end, Tmin, Tmax, starts);
-        const int32_t distance = valid ? layers.G[layers.at(K - 1, end)] : dp::kNoChain;
+        const Cost distance = valid ? layers.G[layers.at(K - 1, end)] : Cost{dp::kNoChain};
 
         pulses.assign(K, ChainPulse{0, static_cast<int16_t>(e), 0, 0});
         const int row = offerChain(chains, distance, pulses);

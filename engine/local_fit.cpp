@@ -8,48 +8,37 @@
 
 namespace engine {
 
-// The fit's costs are signed 32-bit sums that wrap around, as they are defined. With the prefix
-// sums P[j] = Σ_{i<j} s[i]·(s[i] - 2·x[m+i]) taken modulo 2³², every cost is
-// cost(b, e) = P[e+1] - P[b] modulo 2³² (wrapping commutes with addition), so one pass over the
-// samples gives every cost in O(1).
+// The fit's costs are exact. With the prefix sums P[j] = Σ_{i<j} s[i]·(s[i] - 2·x[m+i]) every
+// cost is cost(b, e) = P[e+1] - P[b], so one pass over the samples gives every cost in O(1).
 //
-// Where no sum of a start can leave the 32-bit range, the costs also keep their order, and the
-// admissible cuts have a simple shape (for an etalon whose energy fits 32 bits): the admissible
-// begins are a prefix 0 .. admissibleBegins-1 (E - PE[b] falls with b), and for one begin the
-// admissible ends are a suffix e >= firstAdmissibleEnd[b] (PE[e+1] grows with e). So the best cut
-// for a begin is the leftmost minimum of P over a suffix, and one backward sweep finds all of them:
-// O(length) per start instead of O(length³). The sums of a start stay exact when its samples are
-// at most exactMagnitude in size, which the position-parallel fit checks once per group of starts;
-// a start outside that bound has its prefix sums checked one by one, and only where a cost really
-// wraps (or the etalon's energy does) are the wrapped costs compared cut by cut.
+// The admissible cuts have a simple shape: the admissible begins are a prefix
+// 0 .. admissibleBegins-1 (E - PE[b] falls with b), and for one begin the admissible ends are a
+// suffix e >= firstAdmissibleEnd[b] (PE[e+1] grows with e). So the best cut for a begin is the
+// leftmost minimum of P over a suffix, and one backward sweep finds all of them: O(length) per
+// start instead of O(length³). Where every sum of a start fits 32 bits (its samples are at most
+// exactMagnitude in size) the position-parallel fit runs the sweep on 32-bit lanes, checked once
+// per group of starts; other starts run it on 64-bit prefix sums, one by one.
 
 namespace {
-
-int32_t wrap32(int64_t v) {
-    return static_cast<int32_t>(v);
-}
-
-int32_t wrapSub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 // Best cost of one candidate and where it is reached: the whole etalon, replaced only by a
 // strictly smaller cut, cuts taken in order b ascending, e ascending.
 struct CandidateFit {
-    int32_t cost;
+    Cost cost;
     int16_t cutBegin;
     int16_t cutEnd;
 };
 
-// The backward sweep over exact prefix sums P[0 .. L] of an etalon with exact energies.
-CandidateFit sweepFit(const int32_t* P, const FitEtalon& f) {
+// The backward sweep over the prefix sums P[0 .. L].
+CandidateFit sweepFit(const int64_t* P, const FitEtalon& f) {
     const int32_t L = f.length;
     const int32_t nb = f.admissibleBegins;
-    const int32_t whole = P[L];
+    const int64_t whole = P[L];
     // Begins descending; a cut replaces on <= so that among equal costs the smallest begin wins,
     // and the suffix minimum is updated on <= going left so that the leftmost end wins.
-    int32_t j = L, suffixMin = P[L], suffixAt = L;
-    int32_t bestCut = 0, bestB = -1, bestJ = L;
+    int32_t j = L, suffixAt = L;
+    int64_t suffixMin = P[L], bestCut = 0;
+    int32_t bestB = -1, bestJ = L;
     for (int32_t b = nb - 1; b >= 0; --b) {
         const int32_t lo = f.firstAdmissibleEnd[b] + 1;
         while (j > lo) {
@@ -57,7 +46,7 @@ CandidateFit sweepFit(const int32_t* P, const FitEtalon& f) {
             if (P[j] <= suffixMin)
                 suffixMin = P[j], suffixAt = j;
         }
-        const int32_t v = suffixMin - P[b];
+        const int64_t v = suffixMin - P[b];
         if (bestB < 0 || v <= bestCut)
             bestCut = v, bestB = b, bestJ = suffixAt;
     }
@@ -66,49 +55,17 @@ CandidateFit sweepFit(const int32_t* P, const FitEtalon& f) {
     return {whole, 0, static_cast<int16_t>(L - 1)};
 }
 
-// The wrapped costs compared cut by cut, in the defined order, from wrapped prefix sums.
-CandidateFit wrappedFit(const int32_t* P, const FitEtalon& f) {
-    const int32_t L = f.length;
-    CandidateFit best{wrapSub(P[L], P[0]), 0, static_cast<int16_t>(L - 1)};
-    auto consider = [&](int32_t b, int32_t e) {
-        const int32_t c = wrapSub(P[e + 1], P[b]);
-        if (c < best.cost)
-            best = {c, static_cast<int16_t>(b), static_cast<int16_t>(e)};
-    };
-    if (f.exactEnergies) {
-        for (int32_t b = 0; b < f.admissibleBegins; ++b)
-            for (int32_t e = f.firstAdmissibleEnd[b]; e < L; ++e)
-                consider(b, e);
-        return best;
-    }
-    const int32_t* PE = f.partialEnergy.data();
-    const int32_t E = PE[L], T = f.threshold;
-    for (int32_t b = 0; b < L; ++b) {
-        if (!(T < wrapSub(E, PE[b])))
-            continue;
-        for (int32_t e = b; e < L; ++e)
-            if (T < wrapSub(PE[e + 1], PE[b]))
-                consider(b, e);
-    }
-    return best;
-}
-
 // The fit of one candidate at the start whose samples begin at xm. P receives L + 1 prefix sums.
-CandidateFit fitAt(const int16_t* xm, const FitEtalon& f, int32_t* P) {
+CandidateFit fitAt(const int16_t* xm, const FitEtalon& f, int64_t* P) {
     const int32_t L = f.length;
     const int16_t* s = f.samples;
-    int64_t q = 0, low = 0, high = 0;
+    int64_t q = 0;
     P[0] = 0;
     for (int32_t i = 0; i < L; ++i) {
         q += int64_t{s[i]} * (int64_t{s[i]} - 2 * int64_t{xm[i]});
-        low = std::min(low, q);
-        high = std::max(high, q);
-        P[i + 1] = wrap32(q);
+        P[i + 1] = q;
     }
-    // Every P[j] and every difference of two lies within high - low of 0.
-    if (f.exactEnergies && high - low <= std::numeric_limits<int32_t>::max())
-        return sweepFit(P, f);
-    return wrappedFit(P, f);
+    return sweepFit(P, f);
 }
 
 // The largest sample magnitude among n samples.
@@ -182,7 +139,7 @@ ARDENTIX_LANE_HELPER void fitLanes(const int32_t* xg, const FitEtalon& f, int32_
     const int32_t L = f.length;
     const int32_t nb = f.admissibleBegins;
     const int32_t* twice = f.twiceSamples.data();
-    const int32_t* PE = f.partialEnergy.data();
+    const int32_t* PE = f.partialEnergy32.data();
     const int16_t* firstEnd = f.firstAdmissibleEnd.data();
     Group p = {};
     auto sum = [&](int32_t j) {
@@ -249,28 +206,42 @@ ARDENTIX_LANE_HELPER void fitLanes(const int32_t* xg, const FitEtalon& f, int32_
 // The best fit at the starts xg[0 .. kGroup-1] (out[t] for t < n), candidates in order, a later one
 // replacing only on a strictly smaller cost. xg must hold kGroup + L - 1 samples of every
 // candidate, xw the same samples widened to 32 bits, and `magnitude` bound their magnitudes.
-// A candidate whose sums could leave 32 bits at these samples is fitted start by start.
+// When every candidate's sums fit 32 bits at these samples, the candidates are compared on the
+// lanes; otherwise each candidate's costs are widened (or fitted start by start on 64-bit sums)
+// and compared one start at a time.
 ARDENTIX_WIDE_STEPS void fitGroup(const int16_t* xg, const int32_t* xw, uint32_t n,
                                   int32_t magnitude, std::span<const FitEtalon> candidates,
-                                  int32_t* P, LocalFit* out) {
+                                  int32_t* P, int64_t* P64, LocalFit* out) {
+    bool lanesOnly = true;
+    for (const FitEtalon& f : candidates)
+        lanesOnly = lanesOnly && magnitude <= f.exactMagnitude;
+    if (!lanesOnly) {
+        for (size_t c = 0; c < candidates.size(); ++c) {
+            const FitEtalon& f = candidates[c];
+            CandidateFit fits[kGroup];
+            if (magnitude <= f.exactMagnitude) {
+                LaneFits lanes;
+                fitLanes(xw, f, P, lanes);
+                for (uint32_t t = 0; t < n; ++t) {
+                    const int g = static_cast<int>(t / kLanes), l = static_cast<int>(t % kLanes);
+                    fits[t] = {lanes.cost[g][l], static_cast<int16_t>(lanes.begin[g][l]),
+                               static_cast<int16_t>(lanes.end[g][l])};
+                }
+            } else {
+                for (uint32_t t = 0; t < n; ++t)
+                    fits[t] = fitAt(xg + t, f, P64);
+            }
+            for (uint32_t t = 0; t < n; ++t)
+                if (c == 0 || fits[t].cost < out[t].cost)
+                    out[t] = {fits[t].cost, static_cast<int32_t>(c), fits[t].cutBegin,
+                              fits[t].cutEnd};
+        }
+        return;
+    }
     Group bestCost = {}, bestCand = {}, bestB = {}, bestE = {};
     for (size_t c = 0; c < candidates.size(); ++c) {
-        const FitEtalon& f = candidates[c];
         LaneFits fit;
-        if (magnitude <= f.exactMagnitude) {
-            fitLanes(xw, f, P, fit);
-        } else {
-            int32_t cost[kGroup] = {}, begin[kGroup] = {}, end[kGroup] = {};
-            for (uint32_t t = 0; t < n; ++t) {
-                const CandidateFit one = fitAt(xg + t, f, P);
-                cost[t] = one.cost, begin[t] = one.cutBegin, end[t] = one.cutEnd;
-            }
-            for (int g = 0; g < kVectors; ++g) {
-                fit.cost[g] = loadLanes(cost + g * kLanes);
-                fit.begin[g] = loadLanes(begin + g * kLanes);
-                fit.end[g] = loadLanes(end + g * kLanes);
-            }
-        }
+        fitLanes(xw, candidates[c], P, fit);
         const Lanes first = splat(c == 0 ? -1 : 0), cv = splat(static_cast<int32_t>(c));
         for (int g = 0; g < kVectors; ++g) {
             const Lanes take = first | (fit.cost[g] < bestCost[g]);
@@ -308,13 +279,14 @@ FitEtalon prepareFitEtalon(const series::PulseHeader& etalon, int32_t etalonInde
         f.twiceSamples[i] = 2 * v;
         energy += int64_t{v} * v;
         magnitudes += std::abs(v);
-        f.partialEnergy[i + 1] = wrap32(energy);
+        f.partialEnergy[i + 1] = energy;
     }
     constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
-    const int32_t E = f.partialEnergy[L];
-    // D percent of a 32-bit energy is a 32-bit value; only the product needs the wider type.
-    f.threshold = wrap32(int64_t{D} * E / 100);
+    // At most 32767·2³⁰ times a 16-bit level: inside 64 bits.
+    f.threshold = int64_t{D} * energy / 100;
     f.exactEnergies = energy <= kMax32;
+    if (f.exactEnergies)
+        f.partialEnergy32.assign(f.partialEnergy.begin(), f.partialEnergy.end());
     if (!f.exactEnergies)
         f.exactMagnitude = -1;
     else if (magnitudes == 0)
@@ -325,12 +297,10 @@ FitEtalon prepareFitEtalon(const series::PulseHeader& etalon, int32_t etalonInde
 
     f.firstAdmissibleEnd.assign(L, static_cast<int16_t>(L));
     f.admissibleBegins = 0;
-    if (!f.exactEnergies)
-        return f;  // the cuts have no shape to use; they are tested one by one
     bool prefix = true;
     int32_t e = 0;
     for (int32_t b = 0; b < L; ++b) {
-        // Without wrap-around the first admissible end never moves left as b grows.
+        // The first admissible end never moves left as b grows.
         if (e < b)
             e = b;
         while (e < L && !(f.threshold < f.partialEnergy[e + 1] - f.partialEnergy[b]))
@@ -344,14 +314,28 @@ FitEtalon prepareFitEtalon(const series::PulseHeader& etalon, int32_t etalonInde
     return f;
 }
 
+bool chainCostsFit(uint64_t pulses, std::span<const FitEtalon> candidates) {
+    unsigned __int128 perFit = 0;
+    for (const FitEtalon& f : candidates) {
+        uint64_t magnitudes = 0;
+        for (uint16_t i = 0; i < f.length; ++i)
+            magnitudes += static_cast<uint64_t>(std::abs(int32_t{f.samples[i]}));
+        const unsigned __int128 bound =
+            static_cast<uint64_t>(f.partialEnergy[f.length]) + 2 * 32768 * magnitudes;
+        perFit = std::max(perFit, bound);
+    }
+    const unsigned __int128 total = perFit * std::max<uint64_t>(pulses, 1) + 2000000000u;
+    return total < (static_cast<unsigned __int128>(1) << 62);
+}
+
 LocalFit bestLocalFit(const int16_t* x, uint32_t m, std::span<const FitEtalon> candidates) {
     LocalFit best{0, -1, 0, 0};
     constexpr int32_t kStackLength = 512;
-    int32_t stackPrefix[kStackLength + 1];
-    std::vector<int32_t> heapPrefix;
+    int64_t stackPrefix[kStackLength + 1];
+    std::vector<int64_t> heapPrefix;
     for (size_t c = 0; c < candidates.size(); ++c) {
         const FitEtalon& f = candidates[c];
-        int32_t* P = stackPrefix;
+        int64_t* P = stackPrefix;
         if (f.length > kStackLength) {
             heapPrefix.resize(f.length + 1u);
             P = heapPrefix.data();
@@ -377,6 +361,7 @@ void bestLocalFits(const int16_t* x, uint32_t first, uint32_t count,
     for (const FitEtalon& f : candidates)
         length = std::max<size_t>(length, f.length);
     std::vector<int32_t> P((length + 1) * kGroup);
+    std::vector<int64_t> P64(length + 1);
     // The samples of every start widened once, zeros after them for the unused lanes of the last
     // group (whose 16-bit samples are copied the same way).
     const int16_t* xs = x + first;
@@ -387,13 +372,13 @@ void bestLocalFits(const int16_t* x, uint32_t first, uint32_t count,
     uint32_t t = 0;
     for (; t + kGroup <= count; t += kGroup)
         fitGroup(xs + t, xw.data() + t, kGroup, magnitudeOf(xw.data() + t, window), candidates,
-                 P.data(), out + t);
+                 P.data(), P64.data(), out + t);
     if (t == count)
         return;
     std::vector<int16_t> tail(length - 1 + kGroup, 0);
     std::copy(xs + t, xs + samples, tail.begin());
     fitGroup(tail.data(), xw.data() + t, count - t, magnitudeOf(xw.data() + t, window), candidates,
-             P.data(), out + t);
+             P.data(), P64.data(), out + t);
 }
 
 }  // namespace engine

@@ -9,35 +9,34 @@ namespace engine {
 namespace {
 
 // The fit exactly as defined: every candidate, whole etalon first, then every admissible cut in
-// order, replacing only on a strictly smaller 32-bit cost.
+// order, replacing only on a strictly smaller cost, every sum exact.
 LocalFit literalFit(const int16_t* x, uint32_t m, const std::vector<series::PulseHeader>& etalons,
                     uint16_t D) {
     LocalFit best{};
     for (size_t c = 0; c < etalons.size(); ++c) {
         const int16_t* s = etalons[c].lpData.get();
         const int L = etalons[c].wSize;
-        std::vector<int32_t> PE(L + 1, 0);
+        std::vector<int64_t> PE(L + 1, 0);
         for (int j = 0; j < L; ++j)
-            PE[j + 1] = static_cast<int32_t>(int64_t{PE[j]} + s[j] * s[j]);
-        const int32_t E = PE[L];
-        const int32_t T = static_cast<int32_t>(int64_t{D} * E / 100);
+            PE[j + 1] = PE[j] + s[j] * s[j];
+        const int64_t E = PE[L];
+        const int64_t T = int64_t{D} * E / 100;
         auto cost = [&](int b, int e) {
-            uint32_t sum = 0;  // wrap-around sum
+            int64_t sum = 0;
             for (int i = b; i <= e; ++i)
-                sum +=
-                    static_cast<uint32_t>(int64_t{s[i]} * (int64_t{s[i]} - 2 * int64_t{x[m + i]}));
-            return static_cast<int32_t>(sum);
+                sum += int64_t{s[i]} * (int64_t{s[i]} - 2 * int64_t{x[m + i]});
+            return sum;
         };
-        const int32_t whole = cost(0, L - 1);
+        const int64_t whole = cost(0, L - 1);
         if (c == 0 || whole < best.cost)
             best = {whole, static_cast<int32_t>(c), 0, static_cast<int16_t>(L - 1)};
         for (int b = 0; b < L; ++b) {
-            if (!(T < static_cast<int32_t>(int64_t{E} - PE[b])))
+            if (!(T < E - PE[b]))
                 continue;
             for (int e = b; e < L; ++e) {
-                if (!(T < static_cast<int32_t>(int64_t{PE[e + 1]} - PE[b])))
+                if (!(T < PE[e + 1] - PE[b]))
                     continue;
-                const int32_t v = cost(b, e);
+                const int64_t v = cost(b, e);
                 if (v < best.cost)
                     best = {v, static_cast<int32_t>(c), static_cast<int16_t>(b),
                             static_cast<int16_t>(e)};
@@ -115,9 +114,9 @@ const Profile kProfiles[] = {
     {"all zero etalons", 0, 5, 0, 6},
     {"amplitude 128 with noise", 128, 400, 5, 24},
     {"long etalons", 100, 300, 10, 100},
-    {"full 16-bit range, wrapping sums", 32767, 32767, 5, 20},
+    {"full 16-bit range, sums beyond 32 bits", 32767, 32767, 5, 20},
     {"full 16-bit range, long etalons", 32767, 32767, 5, 40},
-    {"energies in 32 bits, costs wrapping", 3000, 32767, 5, 40},
+    {"energies in 32 bits, costs beyond", 3000, 32767, 5, 40},
     {"sums at the edge of 32 bits", 7000, 8000, 5, 40},
     {"moderate series with rare full-range samples", 3000, 3000, 5, 40, 2},
 };
@@ -164,7 +163,7 @@ TEST(LocalFit, PositionParallelFitOverManyBlocks) {
 TEST(LocalFit, PreparedEtalon) {
     const series::PulseHeader p = etalonOf({3, 0, -4, 1}, 7);
     const FitEtalon f = prepareFitEtalon(p, 6, 50);
-    EXPECT_EQ((std::vector<int32_t>{0, 9, 9, 25, 26}), f.partialEnergy);
+    EXPECT_EQ((std::vector<int64_t>{0, 9, 9, 25, 26}), f.partialEnergy);
     EXPECT_EQ(13, f.threshold);  // (50 * 26) / 100
     EXPECT_EQ(6, f.etalonIndex);
     EXPECT_TRUE(f.exactEnergies);
@@ -185,11 +184,15 @@ TEST(LocalFit, PreparedEtalon) {
     EXPECT_TRUE(g.exactEnergies);
     EXPECT_EQ(13, g.admissibleBegins);  // E - PE[b] > T for b·36000000 < 450000000
     EXPECT_EQ((2147483647 - 1800000000) / (2 * 300000), g.exactMagnitude);
-    // An energy beyond 32 bits wraps, and the cuts have no shape to use.
+    // An energy beyond 32 bits is held exactly, with its threshold and the shape of its cuts; only
+    // the 32-bit lanes are closed to it.
     const FitEtalon w = prepareFitEtalon(etalonOf(std::vector<int16_t>(50, 32767), 1), 0, 75);
     EXPECT_FALSE(w.exactEnergies);
     EXPECT_EQ(-1, w.exactMagnitude);
-    EXPECT_EQ(static_cast<int32_t>(53683814450 % 4294967296), w.partialEnergy[50]);
+    EXPECT_EQ(53683814450, w.partialEnergy[50]);
+    EXPECT_EQ(40262860837, w.threshold);  // (75 * 53683814450) / 100
+    EXPECT_EQ(13, w.admissibleBegins);
+    EXPECT_EQ(37, w.firstAdmissibleEnd[0]);  // PE[e + 1] > T from e + 1 = 38 on
 }
 
 TEST(LocalFit, TieBreaks) {

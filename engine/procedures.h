@@ -13,9 +13,9 @@ namespace engine {
 
 // Unknown number of pulses, candidates from the list (1-based etalon numbers). Returns the best
 // chain's cost, at most 9999999; 0 when storage could not be allocated.
-int32_t detectUnknownNumber(platform::Window& window, const series::Alphabet& alphabet,
-                            uint16_t listCount, const uint16_t* list, uint16_t Tmin, uint16_t Tmax,
-                            uint16_t D, ChainsHeader& chains, series::SeriesHeader& header);
+Cost detectUnknownNumber(platform::Window& window, const series::Alphabet& alphabet,
+                         uint16_t listCount, const uint16_t* list, uint16_t Tmin, uint16_t Tmax,
+                         uint16_t D, ChainsHeader& chains, series::SeriesHeader& header);
 
 // Known number K = wImpulseQuantity; each pulse the best etalon of the list. 1; 0 on no memory.
 int detectKnownNumber(platform::Window& window, const series::Alphabet& alphabet,
@@ -24,9 +24,9 @@ int detectKnownNumber(platform::Window& window, const series::Alphabet& alphabet
 
 // Known K; which single etalon of the list the series is made of. Best distance (9999999 when
 // none below it); -1 on no memory.
-int32_t recognizeKnownNumber(platform::Window& window, const series::Alphabet& alphabet,
-                             uint16_t listCount, const uint16_t* list, uint16_t Tmin, uint16_t Tmax,
-                             uint16_t D, ChainsHeader& chains, series::SeriesHeader& header);
+Cost recognizeKnownNumber(platform::Window& window, const series::Alphabet& alphabet,
+                          uint16_t listCount, const uint16_t* list, uint16_t Tmin, uint16_t Tmax,
+                          uint16_t D, ChainsHeader& chains, series::SeriesHeader& header);
 
 // Unknown count; the chains of every list etalon compete in one ranking.
 void recognizeUnknownNumber(platform::Window& window, const series::Alphabet& alphabet,

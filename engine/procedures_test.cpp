@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <vector>
@@ -69,13 +70,13 @@ using testsupport::positionClassesOf;
 
 // One run of the unknown-count passes with the given candidates; offers the end chains.
 // Returns min(9999999, smallest cumulative cost of an end position).
-int32_t referenceUnknownRun(const series::SeriesHeader& h, const std::vector<FitEtalon>& fits,
+int64_t referenceUnknownRun(const series::SeriesHeader& h, const std::vector<FitEtalon>& fits,
                             int etalonOverride, ChainsHeader& chains) {
     const int N = static_cast<int>(h.dwSeriesSize), L = h.wImpulseSize;
     const int Tmin = h.wTmin, Tmax = h.wTmax;
     const Classes c = positionClassesOf(h);
-    std::vector<int32_t> local(N, kUnreached), cum(N, kUnreached), pred(N, kUnreached), et(N, 0),
-        b(N, 0), e(N, L - 1);
+    std::vector<int64_t> local(N, kUnreached), cum(N, kUnreached);
+    std::vector<int32_t> pred(N, kUnreached), et(N, 0), b(N, 0), e(N, L - 1);
     for (int m = 0; m < N; ++m) {
         if (!c.minus.count(m) && !c.tilda.count(m))
             continue;
@@ -88,11 +89,12 @@ int32_t referenceUnknownRun(const series::SeriesHeader& h, const std::vector<Fit
     for (int m : c.minus)
         if (!c.tilda.count(m))
             cum[m] = local[m], pred[m] = -1;
-    auto pass = [&](bool both, int32_t init) {
+    auto pass = [&](bool both, int64_t init) {
         for (int m = 0; m < N; ++m) {
             if (!(c.tilda.count(m) && (c.minus.count(m) == 1) == both))
                 continue;
-            int32_t best = init, p = -2;
+            int64_t best = init;
+            int32_t p = -2;
             for (int q = m - Tmax; q <= m - Tmin; ++q)
                 if (q >= 0 && cum[q] < best)
                     best = cum[q], p = q;
@@ -102,7 +104,7 @@ int32_t referenceUnknownRun(const series::SeriesHeader& h, const std::vector<Fit
     };
     pass(true, 0);
     pass(false, kUnreached);
-    int32_t result = kNoChain;
+    int64_t result = kNoChain;
     for (int m : c.end) {
         result = std::min(result, cum[m]);
         std::vector<ChainPulse> pulses;
@@ -119,7 +121,8 @@ int32_t referenceUnknownRun(const series::SeriesHeader& h, const std::vector<Fit
 
 // Layered tables of the known-count procedures.
 struct LayerTables {
-    std::vector<std::vector<int32_t>> G, et, b, e;  // [k][m - lo]
+    std::vector<std::vector<int64_t>> G;  // [k][m - lo]
+    std::vector<std::vector<int32_t>> et, b, e;
     std::vector<int> lo, hi;
 };
 
@@ -135,7 +138,7 @@ LayerTables referenceLayers(const series::SeriesHeader& h, const std::vector<Fit
         t.b.emplace_back(n);
         t.e.emplace_back(n);
         for (int m = t.lo[k]; m <= t.hi[k]; ++m) {
-            int32_t prev = 0;
+            int64_t prev = 0;
             if (k > 0) {
                 prev = kNoPredecessor;
                 for (int q = m - h.wTmax; q <= m - h.wTmin; ++q)
@@ -154,13 +157,13 @@ LayerTables referenceLayers(const series::SeriesHeader& h, const std::vector<Fit
 
 // Starts of the best chain, empty when there is no valid one; `distance` its cost or 9999999.
 std::vector<int> referenceBacktrack(const series::SeriesHeader& h, const LayerTables& t,
-                                    int32_t& distance) {
+                                    int64_t& distance) {
     const int K = static_cast<int>(t.G.size());
     distance = kNoChain;
     if (K == 0)
         return {};
     int end = -1;
-    int32_t best = kNoChain;
+    int64_t best = kNoChain;
     for (int m = t.lo[K - 1]; m <= t.hi[K - 1]; ++m)
         if (t.G[K - 1][m - t.lo[K - 1]] < best)
             best = t.G[K - 1][m - t.lo[K - 1]], end = m;
@@ -169,7 +172,7 @@ std::vector<int> referenceBacktrack(const series::SeriesHeader& h, const LayerTa
     std::vector<int> starts(K);
     starts[K - 1] = end;
     for (int k = K - 2; k >= 0; --k) {
-        int32_t v = kNoPredecessor;
+        int64_t v = kNoPredecessor;
         int at = -1;
         for (int q = starts[k + 1] - h.wTmax; q <= starts[k + 1] - h.wTmin; ++q)
             if (q >= t.lo[k] && q <= t.hi[k] && t.G[k][q - t.lo[k]] < v)
@@ -262,7 +265,7 @@ class Procedures : public ::testing::Test {
 // series, including tie-prone ones made of tiny integers and zero stretches.
 TEST_F(Procedures, EqualTheLiteralReference) {
     std::mt19937 rng(11);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 80; ++round) {
         Tiny t;
         t.Tmin = static_cast<uint16_t>(7 + rng() % 6);
         t.Tmax = static_cast<uint16_t>(t.Tmin + 2 + rng() % 14);
@@ -271,8 +274,9 @@ TEST_F(Procedures, EqualTheLiteralReference) {
         t.K = static_cast<uint16_t>(minK + rng() % (maxK - minK + 1));
         t.level = (round % 3 == 0) ? 100 : 60;
         const bool tiny = round % 2 == 1;
-        const series::Alphabet alphabet =
-            tiny ? testsupport::makeAlphabet(4, t.L, 2) : testsupport::makeAlphabet(4, t.L, 128);
+        // Every fifth round is loud: etalons of amplitude 32000, whose costs leave 32 bits.
+        const int16_t amplitude = tiny ? 2 : (round % 5 == 4 ? 32000 : 128);
+        const series::Alphabet alphabet = testsupport::makeAlphabet(4, t.L, amplitude);
         series::SeriesHeaderPtr h = makeTinySeries(alphabet, t, {1, 3, 2, 4, 3, 1, 2}, round);
         ASSERT_TRUE(h) << round;
         if (tiny) {
@@ -285,7 +289,7 @@ TEST_F(Procedures, EqualTheLiteralReference) {
 
         {  // detectUnknownNumber
             ChainsHeaderPtr got = freshChains(*h), want = freshChains(*h);
-            const int32_t result =
+            const int64_t result =
                 detectUnknownNumber(window, alphabet, 3, list.data(), t.Tmin, t.Tmax, D, *got, *h);
             EXPECT_EQ(referenceUnknownRun(*h, fits, 0, *want), result) << round;
             want->wSeekingPulsesQuantity = static_cast<uint16_t>(want->lpChainLength[0]);
@@ -308,7 +312,7 @@ TEST_F(Procedures, EqualTheLiteralReference) {
             EXPECT_EQ(1, detectKnownNumber(window, alphabet, 3, list.data(), t.Tmin, t.Tmax, D,
                                            *got, *h));
             const LayerTables lt = referenceLayers(*h, fits);
-            int32_t distance = 0;
+            int64_t distance = 0;
             const std::vector<int> starts = referenceBacktrack(*h, lt, distance);
             std::vector<ChainPulse> pulses;
             for (int k = 0; k < static_cast<int>(starts.size()); ++k) {
@@ -329,13 +333,14 @@ TEST_F(Procedures, EqualTheLiteralReference) {
         }
         {  // recognizeKnownNumber
             ChainsHeaderPtr got = freshChains(*h), want = freshChains(*h);
-            const int32_t result =
+            const int64_t result =
                 recognizeKnownNumber(window, alphabet, 3, list.data(), t.Tmin, t.Tmax, D, *got, *h);
-            int32_t best = kNoChain, bestEtalon = -1;
+            int64_t best = kNoChain;
+            int32_t bestEtalon = -1;
             std::vector<int> bestStarts;
             for (uint16_t e : list) {
                 const LayerTables lt = referenceLayers(*h, fitsOf(alphabet, {e}, D, t.L));
-                int32_t d = 0;
+                int64_t d = 0;
                 const std::vector<int> starts = referenceBacktrack(*h, lt, d);
                 const int row = offerChain(
                     *want, d, std::vector<ChainPulse>(t.K, ChainPulse{0, int16_t(e), 0, 0}));
@@ -367,7 +372,8 @@ TEST_F(Procedures, EqualTheLiteralReference) {
 
 // The dynamic programming finds the cheapest feasible chain.
 TEST_F(Procedures, MinimalCostEqualsExhaustiveSearch) {
-    for (int round = 0; round < 12; ++round) {
+    int beyond32Bits = 0;  // loud rounds whose best chain costs less than -2³¹
+    for (int round = 0; round < 16; ++round) {
         Tiny t;
         t.Tmin = static_cast<uint16_t>(8 + round % 3);
         t.Tmax = static_cast<uint16_t>(t.Tmin + 8 + round % 5);
@@ -376,24 +382,29 @@ TEST_F(Procedures, MinimalCostEqualsExhaustiveSearch) {
         t.K = static_cast<uint16_t>(minK + round % (maxK - minK + 1));
         t.level = round % 2 ? 70 : 100;
         t.sigma = static_cast<int16_t>(20 + 10 * (round % 4));
-        const series::Alphabet alphabet = testsupport::makeAlphabet(4, t.L, 128);
+        // Rounds 12.. are loud: their chain costs leave 32 bits.
+        const series::Alphabet alphabet =
+            testsupport::makeAlphabet(4, t.L, round < 12 ? 128 : 32000);
         series::SeriesHeaderPtr h = makeTinySeries(alphabet, t, {3, 1, 4, 3, 2, 1, 3}, round);
         ASSERT_TRUE(h);
         const uint16_t D = t.level;
         const std::vector<uint16_t> list = {1, 2, 3, 4};
 
         ChainsHeaderPtr c = freshChains(*h);
-        const int32_t unknown =
+        const int64_t unknown =
             detectUnknownNumber(window, alphabet, 4, list.data(), t.Tmin, t.Tmax, D, *c, *h);
         EXPECT_EQ(exhaustiveUnknown(*h, fitsOf(alphabet, list, D, t.L)), unknown) << round;
         EXPECT_LT(unknown, 0);  // the series holds pulses
-        EXPECT_EQ(unknown, c->distance[0]);
-        EXPECT_EQ(c->distance[0], chainCost(*c, 0, *h, alphabet)) << round;
+        if (unknown < int64_t{std::numeric_limits<int32_t>::min()})
+            ++beyond32Bits;
+        EXPECT_EQ(unknown, c->exactDistance[0]);
+        EXPECT_EQ(c->exactDistance[0], chainCost(*c, 0, *h, alphabet)) << round;
 
         ASSERT_EQ(1,
                   detectKnownNumber(window, alphabet, 4, list.data(), t.Tmin, t.Tmax, D, *c, *h));
-        EXPECT_EQ(exhaustiveKnown(*h, fitsOf(alphabet, list, D, t.L)), c->distance[0]) << round;
-        EXPECT_EQ(c->distance[0], chainCost(*c, 0, *h, alphabet)) << round;
+        EXPECT_EQ(exhaustiveKnown(*h, fitsOf(alphabet, list, D, t.L)), c->exactDistance[0])
+            << round;
+        EXPECT_EQ(c->exactDistance[0], chainCost(*c, 0, *h, alphabet)) << round;
         EXPECT_EQ(t.K, c->lpChainLength[0]);
 
         int64_t bestKnown = kNoChain, bestUnknown = kNoChain;
@@ -405,13 +416,14 @@ TEST_F(Procedures, MinimalCostEqualsExhaustiveSearch) {
         EXPECT_EQ(bestKnown,
                   recognizeKnownNumber(window, alphabet, 4, list.data(), t.Tmin, t.Tmax, D, *c, *h))
             << round;
-        EXPECT_EQ(c->distance[0], chainCost(*c, 0, *h, alphabet)) << round;
+        EXPECT_EQ(c->exactDistance[0], chainCost(*c, 0, *h, alphabet)) << round;
         recognizeUnknownNumber(window, alphabet, 4, list.data(), t.Tmin, t.Tmax, D, *c, *h);
-        EXPECT_EQ(bestUnknown, c->distance[0]) << round;
-        EXPECT_EQ(c->distance[0], chainCost(*c, 0, *h, alphabet)) << round;
+        EXPECT_EQ(bestUnknown, c->exactDistance[0]) << round;
+        EXPECT_EQ(c->exactDistance[0], chainCost(*c, 0, *h, alphabet)) << round;
         for (int r = 0; r < c->wPretenders; ++r)
             expectFeasibleGaps(*c, r, *h);
     }
+    EXPECT_GE(beyond32Bits, 2);
     EXPECT_TRUE(window.messages().empty());
 }
 

@@ -69,6 +69,8 @@ void resetChains(ChainsHeader& chains, uint16_t quanPulses, uint16_t seekingPuls
     for (uint16_t r = 0; r < chains.wMaxSize; ++r) {
         if (chains.distance)
             chains.distance[r] = 0;
+        if (chains.exactDistance)
+            chains.exactDistance[r] = 0;
         for (int16_t** rows :
              {chains.pulsesList, chains.lpChainStart, chains.lpChainCutBegin, chains.lpChainCutEnd})
             if (rows && rows[r])

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces shared by the tuple procedures: sentinels, wrap-around sums, the local fit of one etalon
+// Pieces shared by the tuple procedures: sentinels, cost tables, the local fit of one etalon
 // cached per position, a sliding-window minimum, the tuple grouping and the chains reset.
 
 #include <cstdint>
@@ -16,9 +16,9 @@ inline constexpr int32_t kNoPredecessor = 999999;  // layered passes: no predece
 inline constexpr int32_t kNoChain = 9999999;       // no chain; initial best
 inline constexpr int32_t kUnreached = 999999999;   // unknown-count tuple passes
 
-// Signed 32-bit sum with wrap-around (the costs are 32-bit quantities by definition).
-inline int32_t addWrap(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+// Zero-initialised 64-bit cost tables beside the record blocks (std::bad_alloc on failure).
+inline std::unique_ptr<Cost[]> costTables(size_t n) {
+    return std::make_unique<Cost[]>(n);
 }
 
 // 0-based alphabet index of a 1-based etalon number; numbers outside the alphabet stand for
@@ -65,7 +65,7 @@ class WindowMinimum {
   public:
     explicit WindowMinimum(size_t capacity) : position_(capacity), value_(capacity) {}
     void reset() { head_ = tail_ = 0; }
-    void push(int32_t position, int32_t value) {
+    void push(int32_t position, Cost value) {
         // Strictly greater values behind can never be the minimum again; equal ones stay ahead.
         while (tail_ > head_ && value_[tail_ - 1] > value)
             --tail_;
@@ -79,11 +79,11 @@ class WindowMinimum {
     }
     bool empty() const { return head_ == tail_; }
     int32_t position() const { return position_[head_]; }
-    int32_t value() const { return value_[head_]; }
+    Cost value() const { return value_[head_]; }
 
   private:
     std::vector<int32_t> position_;
-    std::vector<int32_t> value_;
+    std::vector<Cost> value_;
     size_t head_ = 0;
     size_t tail_ = 0;
 };

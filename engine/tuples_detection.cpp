@@ -16,7 +16,6 @@ namespace engine {
 
 namespace {
 
-using tuples::addWrap;
 using tuples::kUnreached;
 
 constexpr const char* kListingTitle = " About TuplesDetection ";
@@ -39,8 +38,9 @@ PositionSetPtr copyWithRoom(platform::Window& window, const PositionSet* a, cons
 struct LayerTables {
     int32_t A = 0;
     int32_t W = 0;
-    int32_t** rows = nullptr;  // 5 rows per layer
-    int32_t* cost(int32_t t) const { return rows[5 * t]; }
+    int32_t** rows = nullptr;  // 5 rows per layer; the cost rows are held 64-bit in `costs`
+    Cost* costs = nullptr;     // A rows of W costs
+    Cost* cost(int32_t t) const { return costs + static_cast<size_t>(t) * static_cast<size_t>(W); }
     int32_t* back(int32_t t) const { return rows[5 * t + 1]; }
     int32_t* etalon(int32_t t) const { return rows[5 * t + 2]; }
     int32_t* first(int32_t t) const { return rows[5 * t + 3]; }
@@ -60,10 +60,10 @@ void appendIntervals(std::string& text, const PositionSet* set) {
 // itself where a negative cost is the smallest of the set, " -" for other negative costs; each
 // followed by the back pointer in brackets when that is a position.
 void appendMarks(std::string& text, const PositionSet* set, const LayerTables& tables, int32_t t) {
-    const int32_t* cost = tables.cost(t);
+    const Cost* cost = tables.cost(t);
     const int32_t* back = tables.back(t);
     bool any = false;
-    int32_t smallest = 0;
+    Cost smallest = 0;
     forEachPosition(set, [&](uint16_t w) {
         if (w >= tables.W)
             return;
@@ -116,9 +116,11 @@ int32_t TuplesDetection(platform::Window& window, const series::Alphabet& alphab
         return 0;
     }
     std::unique_ptr<int32_t[]> block;
+    std::unique_ptr<Cost[]> costs;
     const size_t tableCells = 5 * static_cast<size_t>(layersMax) * static_cast<size_t>(W);
     try {
         block = platform::allocateArray<int32_t>(tableCells + 12 * static_cast<size_t>(Kmax) + 1);
+        costs = tuples::costTables(static_cast<size_t>(layersMax) * static_cast<size_t>(W) + 1);
     } catch (const std::bad_alloc&) {
         handles.reset();
         window.messageBox("Нет памяти для G_on_layers!", "");
@@ -127,6 +129,7 @@ int32_t TuplesDetection(platform::Window& window, const series::Alphabet& alphab
     LayerTables tables;
     tables.W = W;
     tables.rows = handles.get() + longest;
+    tables.costs = costs.get();
     for (int32_t r = 0; r < 5 * layersMax; ++r)
         tables.rows[r] = block.get() + static_cast<size_t>(r) * static_cast<size_t>(W);
     int32_t* results = block.get() + tableCells;
@@ -163,7 +166,7 @@ int32_t TuplesDetection(platform::Window& window, const series::Alphabet& alphab
     std::vector<int32_t> members(static_cast<size_t>(layersMax), 0);
     const bool listing = debugRepeat != nullptr && *debugRepeat == 1;
 
-    int32_t bestCost = kUnreached;
+    Cost bestCost = kUnreached;
     int32_t recognized = 0;
     int32_t bestPulses = 0;
     int32_t bestFragments = 0;
@@ -173,12 +176,12 @@ int32_t TuplesDetection(platform::Window& window, const series::Alphabet& alphab
         const int32_t Mk = lengths[k];
         const int32_t A = (rows[k] != nullptr) ? std::clamp(Mk, 0, Kmax) : 0;
         tables.A = A;
-        int32_t tupleCost = kUnreached;
+        Cost tupleCost = kUnreached;
         int32_t found = 0;
         if (A > 0 && W > 0) {
             for (int32_t t = 0; t < A; ++t) {
                 members[t] = tuples::etalonIndexOf(rows[k][t], alphabet.size());
-                std::fill(tables.cost(t), tables.cost(t) + W, kUnreached);
+                std::fill(tables.cost(t), tables.cost(t) + W, Cost{kUnreached});
                 std::fill(tables.back(t), tables.back(t) + W, kUnreached);
                 std::fill(tables.etalon(t), tables.etalon(t) + W, 0);
                 std::fill(tables.first(t), tables.first(t) + W, 0);
@@ -195,11 +198,11 @@ int32_t TuplesDetection(platform::Window& window, const series::Alphabet& alphab
             // The smallest cost below `limit` of layer `layer` over the starts w - Tmax .. w - Tmin
             // that are not negative, the lowest position on ties; position -1 when none.
             struct Found {
-                int32_t value;
+                Cost value;
                 int32_t position;
             };
-            auto search = [&](int32_t layer, int32_t w, int32_t limit) -> Found {
-                const int32_t* cost = tables.cost(layer);
+            auto search = [&](int32_t layer, int32_t w, Cost limit) -> Found {
+                const Cost* cost = tables.cost(layer);
                 const int32_t hi = w - int32_t{Tmin};
                 const int32_t lo = std::max(w - int32_t{Tmax}, 0);
                 if (Tmin == 0) {
@@ -247,10 +250,10 @@ int32_t TuplesDetection(platform::Window& window, const series::Alphabet& alphab
                 if (w >= W)
                     return;
                 for (int32_t t = 0; t < A; ++t) {
-                    const int32_t c = place(t, w);
+                    const Cost c = place(t, w);
                     const Found f = search((t + A - 1) % A, w, 0);
                     if (f.position >= 0) {
-                        tables.cost(t)[w] = addWrap(f.value, c);
+                        tables.cost(t)[w] = f.value + c;
                         tables.back(t)[w] = f.position;
                     } else if (t == 0) {
                         tables.cost(t)[w] = c;
@@ -281,9 +284,9 @@ int32_t TuplesDetection(platform::Window& window, const series::Alphabet& alphab
                 if (w >= W)
                     return;
                 for (int32_t t = 0; t < A; ++t) {
-                    const int32_t c = place(t, w);
+                    const Cost c = place(t, w);
                     const Found f = search((t + A - 1) % A, w, kUnreached);
-                    tables.cost(t)[w] = f.position >= 0 ? addWrap(f.value, c) : kUnreached;
+                    tables.cost(t)[w] = f.position >= 0 ? f.value + c : Cost{kUnreached};
                     tables.back(t)[w] = f.position >= 0 ? f.position : -2;
                 }
             });

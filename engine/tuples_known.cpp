@@ -14,7 +14,6 @@ namespace engine {
 
 namespace {
 
-using tuples::addWrap;
 using tuples::kNoChain;
 using tuples::kNoPredecessor;
 
@@ -31,7 +30,8 @@ struct Layers {
     std::vector<Range> range;
     std::unique_ptr<int32_t*[]> rows;   // "ppDw": G, cut begins and cut ends of every layer
     std::unique_ptr<int32_t[]> values;  // "ppDw[m]"
-    int32_t** G = nullptr;
+    std::unique_ptr<Cost[]> costs;      // G of every layer (64-bit)
+    std::vector<Cost*> G;
     int32_t** B = nullptr;
     int32_t** E = nullptr;
 
@@ -53,28 +53,31 @@ bool layOut(platform::Window& window, Layers& t, size_t extraRows, const char* r
     }
     try {
         t.values = platform::allocateArray<int32_t>(3 * cells + 1);
+        t.costs = tuples::costTables(cells + 1);
     } catch (const std::bad_alloc&) {
         t.rows.reset();
         window.messageBox(valuesMessage, "");
         return false;
     }
-    t.G = t.rows.get();
-    t.B = t.G + K;
+    t.G.assign(K, nullptr);
+    t.B = t.rows.get() + K;
     t.E = t.B + K;
-    int32_t* next = t.values.get();
+    int32_t* next = t.values.get() + cells;
+    Cost* nextCost = t.costs.get();
     for (size_t k = 0; k < K; ++k) {
         const size_t w = static_cast<size_t>(t.range[k].width());
-        t.G[k] = next;
-        t.B[k] = next + w;
-        t.E[k] = next + 2 * w;
-        next += 3 * w;
+        t.G[k] = nextCost;
+        t.B[k] = next;
+        t.E[k] = next + w;
+        next += 2 * w;
+        nextCost += w;
     }
     return true;
 }
 
 struct PassEnd {
     int32_t position = -1;  // -1: no position of the last layer below 9999999
-    int32_t distance = kNoChain;
+    Cost distance = kNoChain;
 };
 
 // Fills every layer: G_k[m] = prev + cost of the layer's etalon at m, prev being the smallest
@@ -90,7 +93,7 @@ PassEnd layeredPass(Layers& t, const std::vector<int32_t>& etalonOf, tuples::Fit
         window.reset();
         int32_t next = pr.lo;
         for (int32_t m = r.lo; m <= r.hi; ++m) {
-            int32_t prev = 0;
+            Cost prev = 0;
             if (k > 0) {
                 prev = kNoPredecessor;
                 if (!pr.empty()) {
@@ -103,7 +106,7 @@ PassEnd layeredPass(Layers& t, const std::vector<int32_t>& etalonOf, tuples::Fit
                 }
             }
             const LocalFit& fit = fits.at(etalonOf[k], m);
-            t.G[k][m - r.lo] = addWrap(prev, fit.cost);
+            t.G[k][m - r.lo] = prev + fit.cost;
             t.B[k][m - r.lo] = fit.cutBegin;
             t.E[k][m - r.lo] = fit.cutEnd;
         }
@@ -113,7 +116,7 @@ PassEnd layeredPass(Layers& t, const std::vector<int32_t>& etalonOf, tuples::Fit
         return end;
     const Range last = t.range[K - 1];
     for (int32_t m = last.lo; m <= last.hi; ++m) {
-        const int32_t g = t.G[K - 1][m - last.lo];
+        const Cost g = t.G[K - 1][m - last.lo];
         if (g < end.distance)
             end = {m, g};
     }
@@ -144,7 +147,8 @@ std::vector<ChainPulse> buildChain(const Layers& t, PassEnd& end,
         const int32_t next = pulses[k + 1].start;
         const int32_t lo = std::max(next - Tmax, r.lo);
         const int32_t hi = std::min(next - Tmin, r.hi);
-        int32_t best = -1, bestG = kNoPredecessor;
+        int32_t best = -1;
+        Cost bestG = kNoPredecessor;
         for (int32_t c = lo; c <= hi; ++c)
             if (t.G[k][c - r.lo] < bestG)
                 bestG = t.G[k][c - r.lo], best = c;
@@ -159,7 +163,7 @@ std::vector<ChainPulse> buildChain(const Layers& t, PassEnd& end,
 
 // The best chain so far and its grouping.
 struct BestChain {
-    int32_t distance = kNoChain;
+    Cost distance = kNoChain;
     std::vector<ChainPulse> pulses;
     std::vector<int16_t> first, last;
     int32_t tuples = 0;

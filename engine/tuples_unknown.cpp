@@ -14,7 +14,6 @@ namespace engine {
 
 namespace {
 
-using tuples::addWrap;
 using tuples::kUnreached;
 
 // Pulse k's table covers the bounding range lo .. hi of its position set; positions of the range
@@ -22,7 +21,7 @@ using tuples::kUnreached;
 struct PulseTable {
     int32_t lo = 0;
     int32_t hi = -1;
-    int32_t* G = nullptr;
+    Cost* G = nullptr;
     int32_t* B = nullptr;
     int32_t* E = nullptr;
     bool empty() const { return hi < lo; }
@@ -82,21 +81,25 @@ void detectTuplesUnknownNumber(platform::Window& window, const series::Alphabet&
         cells += static_cast<size_t>(table[k].empty() ? 0 : table[k].hi - table[k].lo + 1);
     }
     std::unique_ptr<int32_t[]> gOpt;
+    std::unique_ptr<Cost[]> costs;
     try {
         gOpt = platform::allocateArray<int32_t>(3 * cells + 1);
+        costs = tuples::costTables(cells + 1);
     } catch (const std::bad_alloc&) {
         window.messageBox("Нет памяти для G_opt!", "");
         return;
     }
-    int32_t* next = gOpt.get();
+    int32_t* next = gOpt.get() + cells;
+    Cost* nextCost = costs.get();
     size_t widest = 1;
     for (PulseTable& t : table) {
         const size_t w = t.empty() ? 0 : static_cast<size_t>(t.hi - t.lo + 1);
-        t.G = next;
-        t.B = next + w;
-        t.E = next + 2 * w;
-        std::fill(t.G, t.G + w, kUnreached);
-        next += 3 * w;
+        t.G = nextCost;
+        t.B = next;
+        t.E = next + w;
+        std::fill(t.G, t.G + w, Cost{kUnreached});
+        next += 2 * w;
+        nextCost += w;
         widest = std::max(widest, w);
     }
 
@@ -115,7 +118,7 @@ void detectTuplesUnknownNumber(platform::Window& window, const series::Alphabet&
         int32_t pushNext = pt ? pt->lo : 0;
         forEachPosition(omegaStar[k].get(), [&](uint16_t pos) {
             const int32_t m = pos;
-            int32_t prev = 0;
+            Cost prev = 0;
             if (pt) {
                 prev = kUnreached;
                 if (!pt->empty()) {
@@ -128,20 +131,21 @@ void detectTuplesUnknownNumber(platform::Window& window, const series::Alphabet&
                 }
             }
             const LocalFit& fit = fits.at(etalon, m);
-            t.G[m - t.lo] = addWrap(prev, fit.cost);
+            t.G[m - t.lo] = prev + fit.cost;
             t.B[m - t.lo] = fit.cutBegin;
             t.E[m - t.lo] = fit.cutEnd;
         });
     }
 
-    int32_t bestDistance = 0;
+    Cost bestDistance = 0;
     std::vector<ChainPulse> best;
     std::vector<int16_t> first(static_cast<size_t>(P) + 1), last(static_cast<size_t>(P) + 1);
     std::vector<int16_t> bestFirst, bestLast;
     int32_t bestTuples = 0;
     for (int32_t l = minP; l <= P; ++l) {
         const PulseTable& end = table[l - 1];
-        int32_t at = -1, distance = kUnreached;
+        int32_t at = -1;
+        Cost distance = kUnreached;
         for (int32_t m = end.lo; m <= end.hi; ++m)
             if (end.G[m - end.lo] < distance)
                 distance = end.G[m - end.lo], at = m;
@@ -163,7 +167,8 @@ void detectTuplesUnknownNumber(platform::Window& window, const series::Alphabet&
             const int32_t after = pulses[k + 1].start;
             const int32_t lo = std::max(after - int32_t{Tmax}, t.lo);
             const int32_t hi = std::min(after - int32_t{Tmin}, t.hi);
-            int32_t c = after, bestG = kUnreached;  // no predecessor: keep the next start
+            int32_t c = after;  // no predecessor: keep the next start
+            Cost bestG = kUnreached;
             for (int32_t q = lo; q <= hi; ++q)
                 if (t.G[q - t.lo] < bestG)
                     bestG = t.G[q - t.lo], c = q;

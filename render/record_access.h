@@ -133,7 +133,10 @@ class ChainsAccess {
             return 0;
         return std::min<int32_t>(c_.wPretenders, c_.wMaxSize);
     }
-    int32_t distance(int32_t r) const { return c_.distance[r]; }
+    // The exact distance where the record holds it, else its 32-bit field.
+    int64_t distance(int32_t r) const {
+        return c_.exactDistance != nullptr ? c_.exactDistance[r] : c_.distance[r];
+    }
     // Pulses of row r (r below rows()), bounded by the pulses laid out per row.
     int32_t length(int32_t r) const {
         return std::clamp<int32_t>(c_.lpChainLength[r], 0, c_.wMaxPulses);

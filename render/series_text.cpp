@@ -93,12 +93,12 @@ void addChainPulses(TextLine& line, int32_t count, PulseAt pulseAt, bool letters
 }
 
 // The left part of a chain line: number, the first etalon's letter for recognition, measure.
-std::string chainHead(int32_t number, const RunKinds& kinds, int32_t firstEtalon, int32_t measure) {
+std::string chainHead(int32_t number, const RunKinds& kinds, int32_t firstEtalon, int64_t measure) {
     TextLine head;
     head.add("%2d. ", number);
     if (kinds.chainEtalonColumn())
         head.add(" %c ", etalonLetter(firstEtalon));
-    head.add("  %7d", measure);
+    head.add("  %7lld", static_cast<long long>(measure));
     return head.str();
 }
 
