@@ -213,6 +213,11 @@ void deriveTaskKind(AppSettings& app);
 void rebuildRequiredList(AppSettings& app);
 int32_t selectorValue(const ValueSelector& selector);
 
+// Generates lpSeriesHeader for the settings' series kind, with wPulsesActual pulses or, for the
+// kinds of a drawn count, as many as were drawn (then stored in wPulsesActual). False when there
+// is no series (the generation's messages are on `window`).
+bool generateSeries(AppSettings& app, platform::Window& window);
+
 // Grows etalonSequence (or dialogSequence) to at least n entries: entries below the old
 // capacity keep their values, new ones get dwEtalonNumber. False (nothing changed) when the
 // memory cannot be had.

@@ -68,14 +68,9 @@ series::SeriesHeaderPtr generateSeries(platform::Window& window, GenerationReque
         return nullptr;
     storeSelection(window, *header, 0, r.subset, {}, 1, o.subsetMode, o.subsetStart);
     const uint16_t K = o.pulses ? *o.pulses : static_cast<uint16_t>((minP + maxP) / 2);
-    if (r.randomCount)
-        header = series::getRandomCutOffSeries(window, o.count, *r.alphabet, o.etalonLength, o.tmin,
-                                               o.tmax, o.length, K, r.sequence.data(), o.amplitude,
-                                               r.savedLevel, std::move(header), streams);
-    else
-        header = series::getCutOffSeries(window, o.count, *r.alphabet, o.etalonLength, o.tmin,
-                                         o.tmax, o.length, K, r.sequence.data(), o.amplitude,
-                                         r.savedLevel, std::move(header), streams);
+    header = series::getCountedCutOffSeries(
+        r.randomCount, window, o.count, *r.alphabet, o.etalonLength, o.tmin, o.tmax, o.length, K,
+        r.sequence.data(), o.amplitude, r.savedLevel, std::move(header), streams);
     if (!header)
         return nullptr;
     series::addNoise(window, o.noise, o.amplitude, *header, streams.noise);

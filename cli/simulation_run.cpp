@@ -6,6 +6,7 @@
 #include "common.h"
 #include "json_fields.h"
 #include "pipeline.h"
+#include "platform/text.h"
 #include "series/generation.h"
 #include "series/series_header.h"
 
@@ -24,16 +25,10 @@ std::vector<int64_t> parseColonList(const std::string& text, const char* what, s
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ':')) {
-        size_t used = 0;
-        long long v = 0;
-        try {
-            v = std::stoll(item, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (item.empty() || used != item.size())
+        const std::optional<int64_t> v = platform::parseInteger(item);
+        if (!v)
             throw UsageError(std::string(what) + ": not a number: '" + item + "'");
-        values.push_back(v);
+        values.push_back(*v);
     }
     if (values.size() < least || values.size() > most)
         throw UsageError(std::string(what) + ": expected " +
