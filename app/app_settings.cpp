@@ -5,6 +5,7 @@
 
 #include "params_header.h"
 #include "platform/allocation.h"
+#include "series/series_header.h"
 
 namespace app {
 
@@ -92,6 +93,20 @@ bool growEtalonSequence(AppSettings& a, uint16_t n) {
 bool growDialogSequence(AppSettings& a, uint16_t n) {
     return growSequence(a.dialogSequence, a.wDialogSequenceSize, n,
                         static_cast<uint16_t>(a.dwEtalonNumber));
+}
+
+bool generateSeries(AppSettings& a, platform::Window& window) {
+    const bool drawnCount = series::isUnknownNumberKind(a.wSeriesKind);
+    a.lpSeriesHeader = series::getCountedCutOffSeries(
+        drawnCount, window, a.wAlphabetSize, a.etalons, a.wEtalonLength, a.wTmin, a.wTmax,
+        a.dwSeriesLength, a.wPulsesActual, a.etalonSequence.get(),
+        static_cast<int16_t>(a.wAmplitude), a.wCreateSavedLevel, std::move(a.lpSeriesHeader),
+        a.streams);
+    if (!a.lpSeriesHeader)
+        return false;
+    if (drawnCount)
+        a.wPulsesActual = a.lpSeriesHeader->wImpulseQuantity;
+    return true;
 }
 
 }  // namespace app

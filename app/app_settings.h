@@ -20,6 +20,7 @@
 #include "series/random.h"
 #include "series/records.h"
 #include "simulation/rest_error_header.h"
+#include "simulation/run_setup.h"
 
 namespace app {
 
@@ -69,9 +70,9 @@ struct AppSettings {
     AppSettings& operator=(const AppSettings&) = delete;
 
     // Alphabet and etalon choice
-    uint16_t wAlphabetSize = 20;
-    uint16_t wEtalonLength = 20;
-    uint16_t wAmplitude = 128;
+    uint16_t wAlphabetSize = simulation::kRunDefaults.alphabetSize;
+    uint16_t wEtalonLength = simulation::kRunDefaults.etalonLength;
+    uint16_t wAmplitude = simulation::kRunDefaults.amplitude;
     series::Alphabet etalons = series::Alphabet(kAlphabetCapacity);
     int32_t dwEtalonNumber = 1;
     int32_t dwDetectionEtalon = 1;
@@ -100,8 +101,8 @@ struct AppSettings {
     uint16_t wCreateSavedLevel = 0;
     int16_t wSelectedProcessSavedLevel = 0;
     uint16_t wProcessSavedLevel = 0;
-    uint16_t wTmin = 40;
-    uint16_t wTmax = 181;
+    uint16_t wTmin = simulation::kRunDefaults.tmin;
+    uint16_t wTmax = simulation::kRunDefaults.tmax;
     uint16_t wPulsesInSeries = 40;
     uint16_t wPulsesActual = 40;
     uint16_t wMinPulses = 0;
@@ -118,14 +119,14 @@ struct AppSettings {
 
     // Detection, subsets and simulation
     uint16_t wChainsMaxSize = 10;
-    uint16_t wSubsetEmployment = 4;
-    uint16_t wSubsetInitPosition = 1;
-    uint16_t wSubsetProceeding = 1;
-    uint16_t wRepeats = 100;
-    uint16_t wPulsesIncrement = 1;
-    uint16_t wInitialNoiseLevel = 0;
-    uint16_t wNoiseSteps = 29;
-    uint16_t wNoiseIncrement = 5;
+    uint16_t wSubsetEmployment = simulation::kRunDefaults.subsetMode;
+    uint16_t wSubsetInitPosition = simulation::kRunDefaults.subsetStart;
+    uint16_t wSubsetProceeding = simulation::kRunDefaults.subsetProceeding;
+    uint16_t wRepeats = simulation::kRunDefaults.repeats;
+    uint16_t wPulsesIncrement = simulation::kRunDefaults.pulseIncrement;
+    uint16_t wInitialNoiseLevel = simulation::kRunDefaults.noiseFrom;
+    uint16_t wNoiseSteps = simulation::kRunDefaults.noiseSteps;
+    uint16_t wNoiseIncrement = simulation::kRunDefaults.noiseIncrement;
     uint16_t wVariousPulsesNumber = 0;
     int32_t sequenceResetPending = 1;
 
@@ -212,6 +213,11 @@ uint16_t midPulses(const AppSettings& app);
 void deriveTaskKind(AppSettings& app);
 void rebuildRequiredList(AppSettings& app);
 int32_t selectorValue(const ValueSelector& selector);
+
+// Generates lpSeriesHeader for the settings' series kind, with wPulsesActual pulses or, for the
+// kinds of a drawn count, as many as were drawn (then stored in wPulsesActual). False when there
+// is no series (the generation's messages are on `window`).
+bool generateSeries(AppSettings& app, platform::Window& window);
 
 // Grows etalonSequence (or dialogSequence) to at least n entries: entries below the old
 // capacity keep their values, new ones get dwEtalonNumber. False (nothing changed) when the

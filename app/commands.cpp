@@ -130,25 +130,10 @@ void generate(AppSettings& a) {
         a.wPulsesActual = midPulses(a);
     a.wNoiseLevel = a.wSelectedNoiseLevel;
     growEtalonSequence(a, a.wMaxPulses);
-    const bool unknownCount = series::isUnknownNumberKind(a.wSeriesKind);
-    if (unknownCount)
-        a.lpSeriesHeader = series::getRandomCutOffSeries(
-            a.window(), a.wAlphabetSize, a.etalons, a.wEtalonLength, a.wTmin, a.wTmax,
-            a.dwSeriesLength, a.wPulsesActual, a.etalonSequence.get(),
-            static_cast<int16_t>(a.wAmplitude), a.wCreateSavedLevel, std::move(a.lpSeriesHeader),
-            a.streams);
-    else
-        a.lpSeriesHeader =
-            series::getCutOffSeries(a.window(), a.wAlphabetSize, a.etalons, a.wEtalonLength,
-                                    a.wTmin, a.wTmax, a.dwSeriesLength, a.wPulsesActual,
-                                    a.etalonSequence.get(), static_cast<int16_t>(a.wAmplitude),
-                                    a.wCreateSavedLevel, std::move(a.lpSeriesHeader), a.streams);
-    if (!a.lpSeriesHeader) {
+    if (!generateSeries(a, a.window())) {
         a.window().messageBox("Не могу создать ряд!", "CM_INFO");
         return;
     }
-    if (unknownCount)
-        a.wPulsesActual = a.lpSeriesHeader->wImpulseQuantity;
     onCommand(a, kNoiseAndProcess);
 }
 

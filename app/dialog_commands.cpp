@@ -221,27 +221,15 @@ void statisticalSimulation(AppSettings& a) {
     if (!a.dialogAccepted)
         return;
     a.window().messageBox(simulationSummary(a), "getPulseEstAsRepeats");
+    const simulation::RunDescription run = describeSimulationRun(a);
     a.lpSeriesHeader =
-        series::getCutOffSeriesHeader(a.window(), a.wAlphabetSize, a.wEtalonLength, a.wTmin,
-                                      a.wTmax, a.dwSeriesLength, std::move(a.lpSeriesHeader));
-    if (!a.lpSeriesHeader) {
-        a.window().messageBox("Не могу выделить память для lpCutOffSeriesHeader!",
-                              " About getCutOffSeriesHeader ", platform::MessageIcon::Warning);
+        simulation::prepareSeriesRecord(a.window(), run, std::move(a.lpSeriesHeader));
+    if (!a.lpSeriesHeader)
         return;
-    }
     a.lpRestErrorHeader =
-        simulation::getRestErrHeader(a.window(), a.wVariousPulsesNumber, a.wNoiseSteps, a.wRepeats,
-                                     std::move(a.lpRestErrorHeader));
-    if (!a.lpRestErrorHeader) {
-        a.window().messageBox("Нет RestoreErrorHeader!", " About RestoreErrorHeader ");
+        simulation::prepareSimulationRecord(a.window(), run, std::move(a.lpRestErrorHeader));
+    if (!a.lpRestErrorHeader)
         return;
-    }
-    if (!simulation::initRestErrHeader(a.window(), a.wVariousPulsesNumber, a.wMinPulses,
-                                       a.wPulsesIncrement, a.wNoiseSteps, a.wInitialNoiseLevel,
-                                       a.wNoiseIncrement, a.wRepeats, a.lpRestErrorHeader.get())) {
-        a.window().messageBox("Ошибка initRestErrHeader!", " About RestoreErrorHeader ");
-        return;
-    }
     runStatisticalSimulation(a);
     showSimulation(a);
 }

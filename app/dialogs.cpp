@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "dialog_controls.h"
 #include "dialog_text.h"
 
 namespace app {
@@ -123,22 +124,22 @@ struct CheckCopy {
 
 void createSeriesDialog(AppSettings& a) {
     DialogRequest r = openRequest(kCreateSeriesTemplate);
-    setNumber(r, 1000, a.dwSeriesLength);
-    setNumber(r, 1001, a.wTmin);
-    setNumber(r, 1003, a.wTmax);
-    setNumber(r, 1004, a.dwDetectionEtalon);
-    setNumber(r, 1005, a.wCreateSavedLevel);
-    setNumber(r, 1006, a.wProcessSavedLevel);
+    setNumber(r, kSamplesLengthControl, a.dwSeriesLength);
+    setNumber(r, kMinIntervalControl, a.wTmin);
+    setNumber(r, kMaxIntervalControl, a.wTmax);
+    setNumber(r, kEtalonNumberControl, a.dwDetectionEtalon);
+    setNumber(r, kCreateSavedLevelControl, a.wCreateSavedLevel);
+    setNumber(r, kProcessSavedLevelControl, a.wProcessSavedLevel);
     if (!show(a, r)) {
         a.dialogAccepted = 0;
         return;
     }
-    readNumber(r, 1000, a.dwEnteredSeriesLength);
-    readNumber(r, 1001, a.wEnteredTmin);
-    readNumber(r, 1003, a.wEnteredTmax);
-    readNumber(r, 1004, a.dwEtalonNumber);
-    readNumber(r, 1005, a.wEnteredCreateSavedLevel);
-    readNumber(r, 1006, a.wEnteredProcessSavedLevel);
+    readNumber(r, kSamplesLengthControl, a.dwEnteredSeriesLength);
+    readNumber(r, kMinIntervalControl, a.wEnteredTmin);
+    readNumber(r, kMaxIntervalControl, a.wEnteredTmax);
+    readNumber(r, kEtalonNumberControl, a.dwEtalonNumber);
+    readNumber(r, kCreateSavedLevelControl, a.wEnteredCreateSavedLevel);
+    readNumber(r, kProcessSavedLevelControl, a.wEnteredProcessSavedLevel);
     a.dialogAccepted = 1;
 }
 
@@ -147,18 +148,21 @@ void seriesStructureDialog(AppSettings& a) {
     const std::size_t n =
         a.dialogSequence ? std::min<std::size_t>(a.wPulsesInSeries, a.wDialogSequenceSize) : 0;
     DialogRequest r = openRequest(kSeriesStructureTemplate);
-    setText(r, 1008, captionText(kSeriesStructureTemplate, 1008, {a.wRangeFrom, a.wRangeTo}));
-    setNumber(r, 1007, a.wPulsesInSeries);
-    setText(r, 1009, captionText(kSeriesStructureTemplate, 1009, {a.wAlphabetSize}));
-    setText(r, 1010, numberListText(a.dialogSequence.get(), n));
-    setNumber(r, 1011, a.wNoiseLevel);
+    setText(
+        r, kPulsesCaptionControl,
+        captionText(kSeriesStructureTemplate, kPulsesCaptionControl, {a.wRangeFrom, a.wRangeTo}));
+    setNumber(r, kPulsesControl, a.wPulsesInSeries);
+    setText(r, kSequenceCaptionControl,
+            captionText(kSeriesStructureTemplate, kSequenceCaptionControl, {a.wAlphabetSize}));
+    setText(r, kSequenceControl, numberListText(a.dialogSequence.get(), n));
+    setNumber(r, kNoiseLevelControl, a.wNoiseLevel);
     if (!show(a, r)) {
         a.dialogAccepted = 0;
         return;
     }
-    readNumber(r, 1007, a.wEnteredPulses);
-    readList(r, 1010, a.dialogSequence.get(), n);
-    readNumber(r, 1011, a.wEnteredNoiseLevel);
+    readNumber(r, kPulsesControl, a.wEnteredPulses);
+    readList(r, kSequenceControl, a.dialogSequence.get(), n);
+    readNumber(r, kNoiseLevelControl, a.wEnteredNoiseLevel);
     a.dialogAccepted = 1;
 }
 
@@ -168,52 +172,58 @@ void requiredEtalonsDialog(AppSettings& a) {
         return a.lpEtalonNumbersList ? std::min(a.wRequiredCount, a.wRequiredCapacity) : 0;
     };
     DialogRequest r = openRequest(kRequiredEtalonsTemplate);
-    setNumber(r, 1014, a.wRequiredCount);
-    setText(r, 1012, captionText(kRequiredEtalonsTemplate, 1012, {a.wAlphabetSize}));
-    setText(r, 1013, numberListText(a.lpEtalonNumbersList.get(), listed()));
+    setNumber(r, kRequiredCountControl, a.wRequiredCount);
+    setText(r, kRequiredCaptionControl,
+            captionText(kRequiredEtalonsTemplate, kRequiredCaptionControl, {a.wAlphabetSize}));
+    setText(r, kRequiredListControl, numberListText(a.lpEtalonNumbersList.get(), listed()));
     if (!show(a, r)) {
         a.dialogAccepted = 0;
         return;
     }
     // A count outside 1 ... capacity keeps the old one; the list is read with the count kept.
-    const int32_t n = textToInt(text(r, 1014));
+    const int32_t n = textToInt(text(r, kRequiredCountControl));
     if (n > 0 && n <= a.wRequiredCapacity)
         a.wRequiredCount = static_cast<uint16_t>(n);
-    readList(r, 1013, a.lpEtalonNumbersList.get(), listed());
+    readList(r, kRequiredListControl, a.lpEtalonNumbersList.get(), listed());
     a.dialogAccepted = 1;
 }
 
 void locationParametersDialog(AppSettings& a) {
     DialogRequest r = openRequest(kLocationParametersTemplate);
-    setNumber(r, 1015, a.wRangeFrom);
-    setNumber(r, 1016, a.wRangeTo);
-    setNumber(r, 1017, a.wPulsesIncrement);
-    setNumber(r, 1019, a.wInitialNoiseLevel);
-    setNumber(r, 1018, a.wNoiseSteps);
-    setNumber(r, 1020, a.wNoiseIncrement);
-    setNumber(r, 1021, a.wRepeats);
+    setNumber(r, kPulsesFromControl, a.wRangeFrom);
+    setNumber(r, kPulsesToControl, a.wRangeTo);
+    setNumber(r, kPulsesIncrementControl, a.wPulsesIncrement);
+    setNumber(r, kInitialNoiseControl, a.wInitialNoiseLevel);
+    setNumber(r, kNoiseStepsControl, a.wNoiseSteps);
+    setNumber(r, kNoiseIncrementControl, a.wNoiseIncrement);
+    setNumber(r, kRepeatsControl, a.wRepeats);
     if (!show(a, r)) {
         a.dialogAccepted = 0;
         return;
     }
-    readNumber(r, 1015, a.wRangeFrom);
-    readNumber(r, 1016, a.wRangeTo);
-    readNumber(r, 1017, a.wPulsesIncrement);
-    readNumber(r, 1019, a.wInitialNoiseLevel);
-    readNumber(r, 1018, a.wNoiseSteps);
-    readNumber(r, 1020, a.wNoiseIncrement);
-    readNumber(r, 1021, a.wRepeats);
+    readNumber(r, kPulsesFromControl, a.wRangeFrom);
+    readNumber(r, kPulsesToControl, a.wRangeTo);
+    readNumber(r, kPulsesIncrementControl, a.wPulsesIncrement);
+    readNumber(r, kInitialNoiseControl, a.wInitialNoiseLevel);
+    readNumber(r, kNoiseStepsControl, a.wNoiseSteps);
+    readNumber(r, kNoiseIncrementControl, a.wNoiseIncrement);
+    readNumber(r, kRepeatsControl, a.wRepeats);
     a.dialogAccepted = 1;
 }
 
 void subsetSettingsDialog(AppSettings& a) {
-    RadioCopy employment({{1015, 1}, {1016, 2}, {1017, 3}, {1018, 4}, {1019, 5}}, 1018,
-                         a.wSubsetEmployment);
-    RadioCopy proceeding({{1021, 1}, {1022, 2}}, 1021, a.wSubsetProceeding);
+    RadioCopy employment({{kSingleRandomControl, 1},
+                          {kSingleFixedControl, 2},
+                          {kMultipleRandomControl, 3},
+                          {kCompleteControl, 4},
+                          {kShiftedCompleteControl, 5}},
+                         kCompleteControl, a.wSubsetEmployment);
+    RadioCopy proceeding({{kProceedCompleteControl, 1}, {kProceedShiftedControl, 2}},
+                         kProceedCompleteControl, a.wSubsetProceeding);
     DialogRequest r = openRequest(kSubsetSettingsTemplate);
     employment.show(r);
     proceeding.show(r);
-    setNumber(r, 1020, a.wSubsetInitPosition);
+    setNumber(r, kInitPositionControl, a.wSubsetInitPosition);
     const bool ok = show(a, r);
     for (int id : r.clicks) {
         employment.click(id);
@@ -222,7 +232,7 @@ void subsetSettingsDialog(AppSettings& a) {
     if (ok) {
         a.wSubsetEmployment = static_cast<uint16_t>(employment.working);
         a.wSubsetProceeding = static_cast<uint16_t>(proceeding.working);
-        readNumber(r, 1020, a.wSubsetInitPosition);
+        readNumber(r, kInitPositionControl, a.wSubsetInitPosition);
     } else {
         a.wSubsetEmployment = static_cast<uint16_t>(employment.saved);
         a.wSubsetProceeding = static_cast<uint16_t>(proceeding.saved);
@@ -230,11 +240,13 @@ void subsetSettingsDialog(AppSettings& a) {
 }
 
 void drawingSettingsDialog(AppSettings& a) {
-    CheckCopy frame(1044, a.frameGraphFields);
-    CheckCopy shaded(1024, a.shadedOriginalPulses);
-    CheckCopy highlight(1023, a.highlightDetectedPulses);
-    CheckCopy special(1043, a.specialGraphSize);
-    RadioCopy tuples({{1025, 1}, {1026, 2}, {1027, 0}}, 1026, a.tuplesHighlight);
+    CheckCopy frame(kFrameGraphFieldsControl, a.frameGraphFields);
+    CheckCopy shaded(kShadedOriginalControl, a.shadedOriginalPulses);
+    CheckCopy highlight(kHighlightDetectedControl, a.highlightDetectedPulses);
+    CheckCopy special(kSpecialGraphSizeControl, a.specialGraphSize);
+    RadioCopy tuples(
+        {{kDottedFrameControl, 1}, {kColouredBackgroundControl, 2}, {kNoTupleHighlightControl, 0}},
+        kColouredBackgroundControl, a.tuplesHighlight);
     CheckCopy* checks[] = {&frame, &shaded, &highlight, &special};
     DialogRequest r = openRequest(kDrawingSettingsTemplate);
     for (CheckCopy* c : checks)
@@ -258,18 +270,23 @@ namespace {
 
 // Templates 113 and 114; `recognition` adds the recognition error and "bounds incl.".
 void showSimulationDialogOf(AppSettings& a, int templateId, bool recognition) {
-    RadioCopy handling =
-        recognition ? RadioCopy({{1028, 1}, {1029, 2}, {1034, 3}}, 1028, a.showHandlingCase)
-                    : RadioCopy({{1028, 1}, {1029, 2}}, 1028, a.showHandlingCase);
-    RadioCopy view({{1030, 1}, {1031, 2}}, 1030, a.showViewCase);
-    CheckCopy fixed(1032, a.fixedUpperBound);
-    CheckCopy bounds(1042, a.boundsIncluded);
+    RadioCopy handling = recognition
+                             ? RadioCopy({{kRestoringErrorControl, 1},
+                                          {kDetectionErrorControl, 2},
+                                          {kRecognitionErrorControl, 3}},
+                                         kRestoringErrorControl, a.showHandlingCase)
+                             : RadioCopy({{kRestoringErrorControl, 1}, {kDetectionErrorControl, 2}},
+                                         kRestoringErrorControl, a.showHandlingCase);
+    RadioCopy view({{kComponentwiseControl, 1}, {kSummaryViewControl, 2}}, kComponentwiseControl,
+                   a.showViewCase);
+    CheckCopy fixed(kFixedUpperBoundControl, a.fixedUpperBound);
+    CheckCopy bounds(kBoundsIncludedControl, a.boundsIncluded);
     const double openingBound = a.upperBound;
     DialogRequest r = openRequest(templateId);
     handling.show(r);
     view.show(r);
     fixed.show(r);
-    setText(r, 1033, formatUpperBound(a.upperBound));
+    setText(r, kUpperBoundControl, formatUpperBound(a.upperBound));
     if (recognition)
         bounds.show(r);
     const bool ok = show(a, r);
@@ -284,7 +301,7 @@ void showSimulationDialogOf(AppSettings& a, int templateId, bool recognition) {
         a.showViewCase = view.working;
         a.fixedUpperBound = fixed.working;
         // The typed bound counts only with the fixed upper bound on.
-        a.upperBound = a.fixedUpperBound ? textToDouble(text(r, 1033)) : openingBound;
+        a.upperBound = a.fixedUpperBound ? textToDouble(text(r, kUpperBoundControl)) : openingBound;
         if (recognition)
             a.boundsIncluded = bounds.working;
     } else {

@@ -7,7 +7,7 @@
 #include "app/params_maps.h"
 #include "app/params_screen.h"
 #include "app/subset_state.h"
-#include "app/test_session.h"
+#include "app_fixture.h"
 #include "platform/allocation.h"
 
 namespace app {
@@ -16,7 +16,7 @@ namespace {
 using platform::CursorShape;
 using platform::Rect;
 using render::RecordedOp;
-using testing::Session;
+using testsupport::Session;
 
 // The default window (work area (10, 10)-(1114, 947), 6 x 13 font) shows the chart of the
 // start-up series (1200 samples, L 20, Tmin 40, Tmax 181), taken with 18 pulses, at
@@ -41,7 +41,7 @@ struct ParamsSession : Session {
 const std::string kPartialRepaint = "invalidate 10,0,1116,949";
 
 TEST(ParamsHeaderRecord, DerivedFromTheSeries) {
-    platform::HeadlessHost host(100, 100, false, testing::buttonBitmaps());
+    platform::HeadlessHost host(100, 100, false, testsupport::fakeBitmaps({}, 0xFFFFFFu));
     host.createEditControl(kTminEditId, "Tmin Text");
     series::SeriesHeader series;
     series.dwSeriesSize = 1200;
@@ -87,7 +87,7 @@ TEST(ParamsHeaderRecord, DerivedFromTheSeries) {
 }
 
 TEST(ParamsHeaderRecord, FailedAllocationsReleaseTheRecord) {
-    platform::HeadlessHost host(100, 100, false, testing::buttonBitmaps());
+    platform::HeadlessHost host(100, 100, false, testsupport::fakeBitmaps({}, 0xFFFFFFu));
     series::SeriesHeader series;
     series.dwSeriesSize = 1200;
     series.wImpulseSize = 20;

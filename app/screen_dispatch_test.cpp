@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/test_session.h"
+#include "app_fixture.h"
 
 namespace app {
 namespace {
 
 using platform::Rect;
-using testing::Session;
+using testsupport::Session;
 
 TEST(SharedButtons, NextOnTheSeriesScreenOfKind40WithoutSubsetRunsThePipeline) {
     // Kind 40 (kind 36 goes straight to the subset screen): new data, and processing then asks

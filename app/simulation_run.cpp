@@ -4,6 +4,34 @@
 
 namespace app {
 
+simulation::RunDescription describeSimulationRun(const AppSettings& a) {
+    simulation::RunDescription run;
+    run.taskKind = a.wTaskKind;
+    run.seriesKind = a.wSeriesKind;
+    run.etalons.assign(
+        a.lpEtalonNumbersList.get(),
+        a.lpEtalonNumbersList.get() + (a.lpEtalonNumbersList ? a.wRequiredCount : 0));
+    run.proceeding = a.wSubsetProceeding;
+    run.subsetMode = a.wSubsetEmployment;
+    run.subsetStart = a.wSubsetInitPosition;
+    run.length = a.dwSeriesLength;
+    run.tmin = a.wTmin;
+    run.tmax = a.wTmax;
+    run.etalonLength = a.wEtalonLength;
+    run.alphabetSize = a.wAlphabetSize;
+    run.amplitude = static_cast<int16_t>(a.wAmplitude);
+    run.pulseFrom = a.wMinPulses;
+    run.pulseStep = a.wPulsesIncrement;
+    run.pulseCount = a.wVariousPulsesNumber;
+    run.noiseFrom = a.wInitialNoiseLevel;
+    run.noiseStep = a.wNoiseIncrement;
+    run.noiseCount = a.wNoiseSteps;
+    run.repeats = a.wRepeats;
+    run.createLevel = a.wCreateSavedLevel;
+    run.processLevel = a.wProcessSavedLevel;
+    return run;
+}
+
 int runStatisticalSimulation(AppSettings& a) {
     if (!a.lpSeriesHeader || !a.lpRestErrorHeader)
         return 0;

@@ -4,8 +4,13 @@
 // progress window, and taken back when it ends.
 
 #include "app_settings.h"
+#include "simulation/run_setup.h"
 
 namespace app {
+
+// The run the settings describe: their series, kinds, required list, saved levels and grid (the
+// subset stays in the series record).
+simulation::RunDescription describeSimulationRun(const AppSettings& app);
 
 // Runs statCutoffBrelling over lpRestErrorHeader's grid with the current settings. While it
 // runs, the records and the random streams belong to the run (the settings hold no series and

@@ -132,19 +132,7 @@ bool onCreateMainWindow(AppSettings& a, platform::HostWindow& window) {
     prepareStartState(a);
 
     // The first series, without noise and without processing.
-    const bool unknownCount = series::isUnknownNumberKind(a.wSeriesKind);
-    if (unknownCount)
-        a.lpSeriesHeader = series::getRandomCutOffSeries(
-            window, a.wAlphabetSize, a.etalons, a.wEtalonLength, a.wTmin, a.wTmax, a.dwSeriesLength,
-            a.wPulsesActual, a.etalonSequence.get(), static_cast<int16_t>(a.wAmplitude),
-            a.wCreateSavedLevel, std::move(a.lpSeriesHeader), a.streams);
-    else
-        a.lpSeriesHeader = series::getCutOffSeries(
-            window, a.wAlphabetSize, a.etalons, a.wEtalonLength, a.wTmin, a.wTmax, a.dwSeriesLength,
-            a.wPulsesActual, a.etalonSequence.get(), static_cast<int16_t>(a.wAmplitude),
-            a.wCreateSavedLevel, std::move(a.lpSeriesHeader), a.streams);
-    if (unknownCount && a.lpSeriesHeader)
-        a.wPulsesActual = a.lpSeriesHeader->wImpulseQuantity;
+    generateSeries(a, window);
 
     window.createEditControl(kTminEditId, "Tmin Text");
     a.hTminEdit = true;

@@ -4,7 +4,7 @@
 
 #include "app/subset_layout.h"
 #include "app/subset_state.h"
-#include "app/test_session.h"
+#include "app_fixture.h"
 #include "platform/allocation.h"
 
 namespace app {
@@ -12,7 +12,7 @@ namespace {
 
 using platform::Rect;
 using render::RecordedOp;
-using testing::Session;
+using testsupport::Session;
 
 // The default window of 1280 x 960 with the recording surface's 6 x 13 font (line height 12):
 // work area (10, 10)-(1114, 947), gx 6, gy 7, cells 102 x 104, 108 and 111 apart.

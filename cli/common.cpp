@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/text.h"
 #include "series/alphabet.h"
 #include "series/generation.h"
 
@@ -92,17 +93,10 @@ std::vector<int32_t> parseList(const std::string& text, const char* what, int32_
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
-        size_t used = 0;
-        long v = 0;
-        try {
-            v = std::stol(item, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        while (used < item.size() && item[used] == ' ')
-            ++used;
-        if (item.empty() || used != item.size())
+        const std::optional<int64_t> number = platform::parseInteger(item);
+        if (!number)
             throw UsageError(std::string(what) + ": not a number: '" + item + "'");
+        const int64_t v = *number;
         if (v < low || v > high)
             throw UsageError(std::string(what) + ": " + std::to_string(v) + " is outside " +
                              std::to_string(low) + ".." + std::to_string(high));

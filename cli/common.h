@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "series/random.h"
 #include "series/records.h"
+#include "simulation/run_setup.h"
 
 namespace cli {
 
@@ -23,20 +24,20 @@ struct UsageError : std::runtime_error {
 
 // The series parameters, with the application's defaults.
 struct SeriesOptions {
-    uint32_t length = 1200;
-    uint16_t tmin = 40;
-    uint16_t tmax = 181;
-    uint16_t etalonLength = 20;
-    uint16_t count = 20;  // etalons in the alphabet
-    int16_t amplitude = 128;
+    uint32_t length = simulation::kRunDefaults.seriesLength;
+    uint16_t tmin = simulation::kRunDefaults.tmin;
+    uint16_t tmax = simulation::kRunDefaults.tmax;
+    uint16_t etalonLength = simulation::kRunDefaults.etalonLength;
+    uint16_t count = simulation::kRunDefaults.alphabetSize;  // etalons in the alphabet
+    int16_t amplitude = simulation::kRunDefaults.amplitude;
     std::optional<uint16_t> pulses;  // default: the middle of the feasible range
     bool randomCount = false;
     std::string sequence;  // "1,2,3"
-    uint16_t savedLevel = 100;
-    int16_t noise = 20;
+    uint16_t savedLevel = simulation::kRunDefaults.wholeSavedLevel;
+    int16_t noise = simulation::kRunDefaults.noiseLevel;
     std::string subset;  // "1,2,3"
-    uint16_t subsetMode = 4;
-    uint16_t subsetStart = 1;
+    uint16_t subsetMode = simulation::kRunDefaults.subsetMode;
+    uint16_t subsetStart = simulation::kRunDefaults.subsetStart;
 };
 
 // Registers --length, --tmin, --tmax, --etalon-length, --count, --amplitude, --noise.

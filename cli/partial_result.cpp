@@ -316,7 +316,7 @@ std::optional<MergedRun> mergePartials(platform::Window& window,
     const RunDefinition& run = first.partial->run;
     MergedRun merged;
     merged.run = run;
-    merged.record = makeRecord(window, run);
+    merged.record = simulation::prepareSimulationRecord(window, run, nullptr);
     if (!merged.record) {
         problems.push_back("the simulation record could not be made");
         return std::nullopt;

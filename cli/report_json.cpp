@@ -38,4 +38,40 @@ nlohmann::json chainsJson(const engine::ChainsHeader& c) {
     return rows;
 }
 
+nlohmann::json tableJson(int32_t** table, uint16_t L, uint16_t P) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (uint16_t k = 0; k < L; ++k)
+        rows.push_back(std::vector<int32_t>(table[k], table[k] + P));
+    return rows;
+}
+
+nlohmann::json simulationGridJson(const simulation::RestErrorHeader& r) {
+    return {
+        {"pulses", std::vector<int16_t>(r.wPulseValues, r.wPulseValues + r.wVariousPulses)},
+        {"noiseLevels", std::vector<int16_t>(r.lpNoiseLevels, r.lpNoiseLevels + r.wNoiseLevels)},
+        {"repeats", r.repeats}};
+}
+
+nlohmann::json simulationKindsJson(const simulation::RestErrorHeader& r) {
+    return {{"seriesKind", r.wSeriesKind},
+            {"taskKind", r.wTaskKind},
+            {"seriesName", r.lpSeriesName ? r.lpSeriesName : ""},
+            {"taskName", r.lpTaskName ? r.lpTaskName : ""},
+            {"createSavedLevel", r.wCreateSavedLevel},
+            {"processSavedLevel", r.wProcessSavedLevel}};
+}
+
+nlohmann::json simulationRecordJson(const simulation::RestErrorHeader& r) {
+    static const char* const kTableNames[] = {"restoring",   "detection", "spare1",
+                                              "recognition", "spare2",    "spare3"};
+    nlohmann::json tables = nlohmann::json::object();
+    for (int t = 0; t < 6; ++t)
+        tables[kTableNames[t]] = tableJson(r.table(t), r.wNoiseLevels, r.wVariousPulses);
+    return {{"grid", simulationGridJson(r)},
+            {"kinds", simulationKindsJson(r)},
+            {"repeats", r.repeats},
+            {"ifComplete", r.ifComplete},
+            {"tables", tables}};
+}
+
 }  // namespace cli

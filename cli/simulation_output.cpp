@@ -6,17 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "common.h"
+#include "report_json.h"
 
 namespace cli {
 
 namespace {
-
-nlohmann::json tableJson(int32_t** table, uint16_t L, uint16_t P) {
-    nlohmann::json rows = nlohmann::json::array();
-    for (uint16_t k = 0; k < L; ++k)
-        rows.push_back(std::vector<int32_t>(table[k], table[k] + P));
-    return rows;
-}
 
 std::unique_ptr<AtomicFile> openOutput(const std::string& path, const char* option) {
     if (path.empty() || path == "-")
@@ -85,17 +79,8 @@ std::string simulationJson(const SimulationReport& report, bool pretty) {
     for (const auto& message : report.messages)
         messages.push_back({{"title", message.title}, {"text", message.text}});
     const nlohmann::json out = {
-        {"grid",
-         {{"pulses", std::vector<int16_t>(r.wPulseValues, r.wPulseValues + P)},
-          {"noiseLevels", std::vector<int16_t>(r.lpNoiseLevels, r.lpNoiseLevels + L)},
-          {"repeats", r.repeats}}},
-        {"kinds",
-         {{"seriesKind", r.wSeriesKind},
-          {"taskKind", r.wTaskKind},
-          {"seriesName", r.lpSeriesName ? r.lpSeriesName : ""},
-          {"taskName", r.lpTaskName ? r.lpTaskName : ""},
-          {"createSavedLevel", r.wCreateSavedLevel},
-          {"processSavedLevel", r.wProcessSavedLevel}}},
+        {"grid", simulationGridJson(r)},
+        {"kinds", simulationKindsJson(r)},
         {"tables",
          {{"restoring", tableJson(r.lpRestoringErrors(), L, P)},
           {"detection", tableJson(r.lpDetectionErrors, L, P)},

@@ -6,6 +6,7 @@
 #include "common.h"
 #include "json_fields.h"
 #include "pipeline.h"
+#include "platform/text.h"
 #include "series/generation.h"
 #include "series/series_header.h"
 
@@ -13,9 +14,9 @@ namespace cli {
 
 namespace {
 
-constexpr uint16_t kAlphabetSize = 20;
-constexpr uint16_t kEtalonLength = 20;
-constexpr int16_t kAmplitude = 128;
+constexpr uint16_t kAlphabetSize = simulation::kRunDefaults.alphabetSize;
+constexpr uint16_t kEtalonLength = simulation::kRunDefaults.etalonLength;
+constexpr int16_t kAmplitude = simulation::kRunDefaults.amplitude;
 
 // "a:b" or "a:b:c" into numbers; throws UsageError.
 std::vector<int64_t> parseColonList(const std::string& text, const char* what, size_t least,
@@ -24,16 +25,10 @@ std::vector<int64_t> parseColonList(const std::string& text, const char* what, s
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ':')) {
-        size_t used = 0;
-        long long v = 0;
-        try {
-            v = std::stoll(item, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (item.empty() || used != item.size())
+        const std::optional<int64_t> v = platform::parseInteger(item);
+        if (!v)
             throw UsageError(std::string(what) + ": not a number: '" + item + "'");
-        values.push_back(v);
+        values.push_back(*v);
     }
     if (values.size() < least || values.size() > most)
         throw UsageError(std::string(what) + ": expected " +
@@ -180,52 +175,15 @@ RunDefinition resolveRun(const SimulateOptions& o) {
     d.proceeding = o.proceeding;
     d.subsetMode = o.subsetMode;
     d.subsetStart = o.subsetStart;
-    const bool cutOff = series::isCutOffKind(d.seriesKind);
-    d.createLevel = o.createLevel.value_or(cutOff ? 75 : 100);
-    d.processLevel = o.processLevel.value_or(cutOff ? 75 : 100);
+    const uint16_t savedLevel = simulation::kRunDefaults.savedLevel(d.seriesKind);
+    d.createLevel = o.createLevel.value_or(savedLevel);
+    d.processLevel = o.processLevel.value_or(savedLevel);
     d.independentNoise = o.independentNoise;
     return d;
 }
 
-simulation::RestErrorHeaderPtr makeRecord(platform::Window& window, const RunDefinition& d) {
-    auto record =
-        simulation::getRestErrHeader(window, d.pulseCount, d.noiseCount, d.repeats, nullptr);
-    if (!record) {
-        window.messageBox("Нет RestoreErrorHeader!", " About RestoreErrorHeader ");
-        return nullptr;
-    }
-    if (!simulation::initRestErrHeader(window, d.pulseCount, d.pulseFrom, d.pulseStep, d.noiseCount,
-                                       d.noiseFrom, d.noiseStep, d.repeats, record.get())) {
-        window.messageBox("Ошибка initRestErrHeader!", " About RestoreErrorHeader ");
-        return nullptr;
-    }
-    return record;
-}
-
 bool prepareRun(const RunDefinition& d, PreparedRun& p) {
-    SeriesOptions series;
-    series.length = d.length;
-    series.tmin = d.tmin;
-    series.tmax = d.tmax;
-    series.etalonLength = d.etalonLength;
-    series.count = d.alphabetSize;
-    series.amplitude = d.amplitude;
-    p.alphabet = makeAlphabet(p.window, series, p.streams);
-    p.header = series::getCutOffSeriesHeader(p.window, d.alphabetSize, d.etalonLength, d.tmin,
-                                             d.tmax, d.length, nullptr);
-    if (!p.header) {
-        p.window.messageBox("Не могу выделить память для lpCutOffSeriesHeader!",
-                            " About getCutOffSeriesHeader ", platform::MessageIcon::Warning);
-        return false;
-    }
-    if (!storeSelection(p.window, *p.header, d.taskKind, d.subset, d.tuples, 1, d.subsetMode,
-                        d.subsetStart))
-        return false;
-    p.record = makeRecord(p.window, d);
-    if (!p.record)
-        return false;
-    p.required.assign(d.etalons.begin(), d.etalons.end());
-    return true;
+    return simulation::prepareRun(p.window, d, p);
 }
 
 }  // namespace cli

@@ -3,6 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/text.h"
+
 namespace cli {
 
 namespace {
@@ -24,17 +26,11 @@ constexpr ActionSyntax kActions[] = {
 };
 
 long parseNumber(const std::string& word, int line) {
-    size_t used = 0;
-    long v = 0;
-    try {
-        v = std::stol(word, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != word.size())
+    const std::optional<int64_t> v = platform::parseInteger(word);
+    if (!v)
         throw std::runtime_error("line " + std::to_string(line) + ": '" + word +
                                  "' is not a number");
-    return v;
+    return *v;
 }
 
 std::string restOfLine(std::istringstream& in) {

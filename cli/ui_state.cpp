@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "report_json.h"
+#include "simulation/driver.h"
 #include "ui_state_screens.h"
 
 namespace cli {
@@ -20,6 +21,16 @@ json rects(const platform::Rect* r, size_t n) {
 json selectorJson(const app::ValueSelector& s) {
     return {{"values", json(std::vector<int32_t>(s.values.begin(), s.values.begin() + s.count))},
             {"selected", s.selected}};
+}
+
+// The simulation record with the times of the last run; null before a simulation was set up.
+json simulationStateJson(const app::AppSettings& a) {
+    if (!a.lpRestErrorHeader)
+        return nullptr;
+    json record = simulationRecordJson(*a.lpRestErrorHeader);
+    record["simulationStartTime"] = static_cast<int64_t>(simulation::simulationStartTime);
+    record["simulationEndTime"] = static_cast<int64_t>(simulation::simulationEndTime);
+    return record;
 }
 
 json layoutJson(const render::ScreenLayout& l) {
@@ -156,6 +167,7 @@ json uiStateJson(const app::AppSettings& a, const platform::HeadlessHost& host) 
         {"paramsHeader", paramsHeaderJson(a)},
         {"series", seriesStateJson(a)},
         {"chains", a.lpChainsHeader ? chainsJson(*a.lpChainsHeader) : json(nullptr)},
+        {"simulation", simulationStateJson(a)},
         {"messages", messagesJson(host.messages())},
     };
     return state;

@@ -73,6 +73,7 @@ TEST_F(UiRun, StartUpStateHasEveryKeyAndTheDefaults) {
                             "currentReservedSubset",
                             "series",
                             "chains",
+                            "simulation",
                             "messages"})
         EXPECT_TRUE(s.contains(key)) << key;
     EXPECT_EQ(1280, s["client"]["width"]);
@@ -83,6 +84,47 @@ TEST_F(UiRun, StartUpStateHasEveryKeyAndTheDefaults) {
     EXPECT_EQ(3, s["selectors"]["length"]["selected"]);
     EXPECT_EQ(20u, s["layout"]["pulseCellRects"].size());
     EXPECT_EQ(4u, s["layout"]["nextButtonRect"].size());
+    EXPECT_TRUE(s["simulation"].is_null()) << "no simulation before one is run";
+}
+
+// The simulation record after a scripted statistical simulation: the grid the dialog gave, the
+// kinds of the run, the six tables of noise-level rows, and the times of the run.
+TEST_F(UiRun, StateHoldsTheSimulationRecordOfTheLastRun) {
+    const std::string script =
+        "menu 40010   # fixed number of cut-off pulses\n"
+        "menu 40007   # joint detection\n"
+        "dialog 105 ok\n"
+        "dialog 110 ok 1015=6 1016=12 1017=6 1019=0 1018=3 1020=15 1021=2\n"
+        "dialog 113 ok 1029=1 1031=1\n"
+        "menu 40012   # statistical simulation\n";
+    ASSERT_EQ(0, ui(script, "--state " + (dir / "state.json").string()).status);
+    const auto sim = state()["simulation"];
+    ASSERT_TRUE(sim.is_object());
+    EXPECT_EQ((std::vector<int>{6, 12}), sim["grid"]["pulses"].get<std::vector<int>>());
+    EXPECT_EQ((std::vector<int>{0, 15, 30}), sim["grid"]["noiseLevels"].get<std::vector<int>>());
+    EXPECT_EQ(2, sim["grid"]["repeats"]);
+    EXPECT_EQ(2, sim["repeats"]);
+    EXPECT_EQ(1, sim["ifComplete"]);
+    EXPECT_EQ(2, sim["kinds"]["seriesKind"]);
+    EXPECT_EQ(4, sim["kinds"]["taskKind"]);
+    EXPECT_FALSE(sim["kinds"]["seriesName"].get<std::string>().empty());
+    for (const char* table :
+         {"restoring", "detection", "spare1", "recognition", "spare2", "spare3"}) {
+        SCOPED_TRACE(table);
+        const auto rows = sim["tables"][table];
+        ASSERT_EQ(3u, rows.size());
+        for (const auto& row : rows)
+            EXPECT_EQ(2u, row.size());
+    }
+    for (const char* spare : {"spare1", "spare2", "spare3"})
+        for (const auto& row : sim["tables"][spare])
+            EXPECT_EQ((std::vector<int>{0, 0}), row.get<std::vector<int>>()) << spare;
+    // The noise-free cells restore better than the noisiest ones.
+    const auto restoring = sim["tables"]["restoring"];
+    EXPECT_LT(restoring[0][1].get<int64_t>(), restoring[2][1].get<int64_t>());
+    const int64_t start = sim["simulationStartTime"], end = sim["simulationEndTime"];
+    EXPECT_GT(start, 1600000000) << "the calendar time of the run";
+    EXPECT_LE(start, end);
 }
 
 TEST_F(UiRun, AScriptedSessionProcessesARecognitionSeries) {

@@ -7,20 +7,20 @@ namespace engine {
 namespace {
 
 bool unknownWholeOrCut(uint16_t seriesKind) {
-    return seriesKind == 4 || seriesKind == 8;
+    return seriesKind == series::kUnfixedWhole || seriesKind == series::kUnfixedCutOff;
 }
 
 }  // namespace
 
 Procedure procedureFor(uint16_t taskKind, uint16_t seriesKind) {
     switch (taskKind) {
-        case 2:
+        case series::kRecognition:
             return unknownWholeOrCut(seriesKind) ? Procedure::RecognizeUnknownNumber
                                                  : Procedure::RecognizeKnownNumber;
-        case 36:
+        case series::kTupleDetection:
             return series::isUnknownNumberKind(seriesKind) ? Procedure::DetectTuplesUnknownNumber
                                                            : Procedure::DetectTuplesKnownNumber;
-        case 40:
+        case series::kTupleRecognition:
             return series::isUnknownNumberKind(seriesKind) ? Procedure::TuplesDetection
                                                            : Procedure::RecognizeTuplesKnownNumber;
         default:

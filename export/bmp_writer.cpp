@@ -5,21 +5,13 @@
 
 #include "atomic_file.h"
 #include "platform/allocation.h"
+#include "platform/bmp.h"
 
 namespace exporter {
 
 namespace {
 
 constexpr const char* kTitle = "About Bitmap";
-
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8 & 0xFF));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 }  // namespace
 
@@ -98,29 +90,18 @@ int writeBmpFile(platform::Window& window, const std::string& fileName, const Bi
     }
     const uint32_t offBits = 14 + 40 + 4 * info.biClrUsed;
     std::vector<uint8_t> fileHeader;
-    put16(fileHeader, 0x4D42);
-    put32(fileHeader, offBits + info.biSizeImage);
-    put16(fileHeader, 0);
-    put16(fileHeader, 0);
-    put32(fileHeader, offBits);
+    platform::appendBmpFileHeader(fileHeader, offBits, info.biSizeImage);
     if (!file.write(fileHeader.data(), fileHeader.size())) {
         window.messageBox("ERROR while writing BITMAPFILEHEADER!", kTitle);
         return 0;
     }
     std::vector<uint8_t> infoHeader;
-    put32(infoHeader, info.biSize);
-    put32(infoHeader, static_cast<uint32_t>(info.biWidth));
-    put32(infoHeader, static_cast<uint32_t>(info.biHeight));
-    put16(infoHeader, info.biPlanes);
-    put16(infoHeader, info.biBitCount);
-    put32(infoHeader, info.biCompression);
-    put32(infoHeader, info.biSizeImage);
-    put32(infoHeader, static_cast<uint32_t>(info.biXPelsPerMeter));
-    put32(infoHeader, static_cast<uint32_t>(info.biYPelsPerMeter));
-    put32(infoHeader, info.biClrUsed);
-    put32(infoHeader, info.biClrImportant);
+    platform::appendBmpInfoHeader(
+        infoHeader, {info.biSize, info.biWidth, info.biHeight, info.biPlanes, info.biBitCount,
+                     info.biCompression, info.biSizeImage, info.biXPelsPerMeter,
+                     info.biYPelsPerMeter, info.biClrUsed, info.biClrImportant});
     for (uint32_t c : info.colourTable)
-        put32(infoHeader, c);
+        platform::appendLe32(infoHeader, c);
     if (!file.write(infoHeader.data(), infoHeader.size())) {
         window.messageBox("ERROR while writing BITMAPINFOHEADER!", kTitle);
         return 0;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/allocation.h"
+#include "platform/text.h"
 #include "sample_value.h"
 #include "series/alphabet.h"
 #include "series/generation.h"
@@ -176,7 +177,7 @@ AlphabetResult parseDelimitedAlphabet(std::istream& in, const std::string& name,
 }
 
 AlphabetResult readAlphabetFile(const std::string& path) {
-    const std::string ext = lowerExtension(path);
+    const std::string ext = platform::lowerExtension(path);
     if (ext != "json" && ext != "csv" && ext != "tsv")
         return AlphabetResult::failure(path +
                                        ": unknown alphabet format; name it .json, .csv or .tsv");

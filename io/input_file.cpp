@@ -1,10 +1,8 @@
 #include "input_file.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace io {
@@ -28,15 +26,6 @@ ReadResult<std::string> readFileBytes(const std::string& path, size_t limit) {
     if (std::ferror(file.get()))
         return Result::failure("cannot read " + path + ": " + std::strerror(errno));
     return Result::success(std::move(bytes));
-}
-
-std::string lowerExtension(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    if (!ext.empty() && ext[0] == '.')
-        ext.erase(0, 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
 }
 
 }  // namespace io

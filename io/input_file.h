@@ -30,7 +30,4 @@ struct ReadResult {
 // The bytes of `path`; refused when it cannot be read or holds more than `limit` bytes.
 ReadResult<std::string> readFileBytes(const std::string& path, size_t limit);
 
-// The extension of `path` in lower case, without the dot ("" when there is none).
-std::string lowerExtension(const std::string& path);
-
 }  // namespace io

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "input_npy.h"
+#include "platform/text.h"
 #include "sample_value.h"
 #include "series/generation.h"
 
@@ -258,7 +259,7 @@ SamplesResult parseJsonSeries(const std::string& text, const std::string& name,
 
 ReadResult<std::string> seriesFormatFor(const std::string& path, const std::string& format) {
     using Result = ReadResult<std::string>;
-    const std::string f = format.empty() ? lowerExtension(path) : format;
+    const std::string f = format.empty() ? platform::lowerExtension(path) : format;
     for (const char* known : {"csv", "tsv", "json", "npy"})
         if (f == known)
             return Result::success(f);

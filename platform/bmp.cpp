@@ -30,16 +30,6 @@ class Reader {
     std::span<const uint8_t> data_;
 };
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFFu);
-    put16(out, v >> 16);
-}
-
 }  // namespace
 
 std::optional<Bitmap> decodeBmp(std::span<const uint8_t> data) {
@@ -145,24 +135,17 @@ std::vector<uint8_t> encodeBmp4(const Bitmap& picture, std::span<const uint32_t>
 
     std::vector<uint8_t> out;
     out.reserve(offset + imageSize);
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, offset + imageSize);
-    put32(out, 0);
-    put32(out, offset);
-    put32(out, kInfoHeaderSize);
-    put32(out, static_cast<uint32_t>(picture.width));
-    put32(out, static_cast<uint32_t>(picture.height));
-    put16(out, 1);
-    put16(out, 4);
-    put32(out, kBiRgb);
-    put32(out, imageSize);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, static_cast<uint32_t>(palette.size()));
-    put32(out, 0);
+    appendBmpFileHeader(out, offset, imageSize);
+    BmpInfoHeader header;
+    header.width = picture.width;
+    header.height = picture.height;
+    header.bitCount = 4;
+    header.compression = kBiRgb;
+    header.imageSize = imageSize;
+    header.coloursUsed = static_cast<uint32_t>(palette.size());
+    appendBmpInfoHeader(out, header);
     for (size_t i = 0; i < 16; ++i)
-        put32(out, i < palette.size() ? palette[i] & 0xFFFFFFu : 0);
+        appendLe32(out, i < palette.size() ? palette[i] & 0xFFFFFFu : 0);
 
     auto nearest = [&](uint32_t p) {
         uint32_t best = 0;
@@ -188,6 +171,39 @@ std::vector<uint8_t> encodeBmp4(const Bitmap& picture, std::span<const uint32_t>
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
+}
+
+void appendLe16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void appendLe32(std::vector<uint8_t>& out, uint32_t v) {
+    appendLe16(out, v & 0xFFFFu);
+    appendLe16(out, v >> 16);
+}
+
+void appendBmpFileHeader(std::vector<uint8_t>& out, uint32_t pixelOffset, uint32_t imageSize) {
+    out.push_back('B');
+    out.push_back('M');
+    appendLe32(out, pixelOffset + imageSize);
+    appendLe16(out, 0);
+    appendLe16(out, 0);
+    appendLe32(out, pixelOffset);
+}
+
+void appendBmpInfoHeader(std::vector<uint8_t>& out, const BmpInfoHeader& h) {
+    appendLe32(out, h.size);
+    appendLe32(out, static_cast<uint32_t>(h.width));
+    appendLe32(out, static_cast<uint32_t>(h.height));
+    appendLe16(out, h.planes);
+    appendLe16(out, h.bitCount);
+    appendLe32(out, h.compression);
+    appendLe32(out, h.imageSize);
+    appendLe32(out, static_cast<uint32_t>(h.xPelsPerMeter));
+    appendLe32(out, static_cast<uint32_t>(h.yPelsPerMeter));
+    appendLe32(out, h.coloursUsed);
+    appendLe32(out, h.coloursImportant);
 }
 
 std::optional<Bitmap> loadResourceBitmap(std::string_view name) {

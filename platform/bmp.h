@@ -28,6 +28,30 @@ std::optional<Bitmap> decodeBmp(std::span<const uint8_t> data);
 // Empty when the picture or the palette is unusable.
 std::vector<uint8_t> encodeBmp4(const Bitmap& picture, std::span<const uint32_t> palette);
 
+// The information header of a BMP file (BITMAPINFOHEADER), as its 40 bytes store it.
+struct BmpInfoHeader {
+    uint32_t size = 40;
+    int32_t width = 0;
+    int32_t height = 0;  // positive: rows bottom-up
+    uint16_t planes = 1;
+    uint16_t bitCount = 0;
+    uint32_t compression = 0;
+    uint32_t imageSize = 0;
+    int32_t xPelsPerMeter = 0;
+    int32_t yPelsPerMeter = 0;
+    uint32_t coloursUsed = 0;
+    uint32_t coloursImportant = 0;
+};
+
+// Appends `v` as 2 or 4 little-endian bytes.
+void appendLe16(std::vector<uint8_t>& out, uint32_t v);
+void appendLe32(std::vector<uint8_t>& out, uint32_t v);
+// Appends the 14-byte file header: "BM", the file size (pixelOffset + imageSize), two zero
+// reserved words and the offset of the pixels.
+void appendBmpFileHeader(std::vector<uint8_t>& out, uint32_t pixelOffset, uint32_t imageSize);
+// Appends the 40-byte information header (without the colour table).
+void appendBmpInfoHeader(std::vector<uint8_t>& out, const BmpInfoHeader& header);
+
 // The stored bitmap resource `name` (see resources.h), decoded; nothing when it is unknown or
 // cannot be decoded.
 std::optional<Bitmap> loadResourceBitmap(std::string_view name);

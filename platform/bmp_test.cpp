@@ -264,6 +264,27 @@ TEST(EncodeBmp4, MapsToTheNearestPaletteColourAndDecodesBack) {
     EXPECT_TRUE(encodeBmp4(picture, {}).empty());
 }
 
+// The bytes the button bitmaps are stored as: headers, the 16-entry table, padded rows bottom-up.
+TEST(EncodeBmp4, WritesTheHeadersTableAndRowsByteForByte) {
+    Bitmap picture(3, 2, 0xFFFFFF);
+    picture.at(0, 0) = 0x000000;
+    picture.at(2, 1) = 0x102030;
+    const uint32_t palette[] = {0xFFFFFF, 0x102030};
+    std::vector<uint8_t> expected = {
+        'B',  'M',  126,  0, 0,    0,    0,    0, 0, 0, 118, 0, 0, 0,  // file header
+        40,   0,    0,    0, 3,    0,    0,    0, 2, 0, 0,   0, 1, 0,
+        4,    0,  // size, width, height, planes, bits
+        0,    0,    0,    0, 8,    0,    0,    0, 0, 0, 0,   0, 0, 0,
+        0,    0,                                    // compression, image size, resolution
+        2,    0,    0,    0, 0,    0,    0,    0,   // colours used and important
+        0xFF, 0xFF, 0xFF, 0, 0x30, 0x20, 0x10, 0};  // the palette, blue first
+    expected.resize(118, 0);                        // the unused table entries
+    // Bottom row first: indices 0 0 1, then the top row 1 (black is nearest 0x102030) 0 0.
+    for (uint8_t b : {0x00, 0x10, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00})
+        expected.push_back(b);
+    EXPECT_EQ(encodeBmp4(picture, palette), expected);
+}
+
 uint32_t luminance(uint32_t p) {
     return ((p >> 16 & 0xFF) * 30 + (p >> 8 & 0xFF) * 59 + (p & 0xFF) * 11) / 100;
 }

@@ -24,8 +24,9 @@ void drawAlphabetColumn(Surface& surface, const SeriesLayout& l, const RunKinds&
         return;
     // The recognised etalon of a recognition run. It is compared with the etalon each cell
     // shows, so that a required list other than 1, 2, 3, ... marks the right cell.
-    const int32_t recognised =
-        kinds.taskKind == 2 && chains != nullptr ? ChainsAccess(*chains).firstEtalon(0) : -1;
+    const int32_t recognised = kinds.taskKind == series::kRecognition && chains != nullptr
+                                   ? ChainsAccess(*chains).firstEtalon(0)
+                                   : -1;
     for (int32_t k = 0; k < requiredCount; ++k) {
         const series::PulseHeader* etalon = s.etalon(requiredList[k]);
         if (etalon == nullptr)

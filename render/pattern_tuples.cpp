@@ -123,7 +123,7 @@ void drawPatternTuples(Surface& surface, const SeriesLayout& l, const RunKinds& 
     if (!kinds.tupleSeries())
         return;
     const SeriesAccess s(header);
-    if (kinds.taskKind != 40) {
+    if (kinds.taskKind != series::kTupleRecognition) {
         if (s.subsetSize() > 0)
             drawDetectionPattern(surface, l, s, amplitude);
     } else if (s.storedSubsets() > 0) {

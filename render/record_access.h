@@ -174,12 +174,18 @@ struct RunKinds {
     uint16_t processLevel = 0;
 
     bool marked() const { return kindsMark > 1; }
-    bool cutOff() const { return seriesKind == 2 || seriesKind == 8; }
-    bool tupleTask() const { return taskKind == 36 || taskKind == 40; }
-    bool tupleSeries() const { return seriesKind == 36 || seriesKind == 40; }
+    bool cutOff() const {
+        return seriesKind == series::kFixedCutOff || seriesKind == series::kUnfixedCutOff;
+    }
+    bool tupleTask() const {
+        return taskKind == series::kTupleDetection || taskKind == series::kTupleRecognition;
+    }
+    bool tupleSeries() const {
+        return seriesKind == series::kFixedTuples || seriesKind == series::kUnfixedTuples;
+    }
     bool tupleMode() const { return tupleTask() && tupleSeries(); }
     // Letters of the first etalon beside the chain numbers (recognition results).
-    bool chainEtalonColumn() const { return marked() && taskKind == 2; }
+    bool chainEtalonColumn() const { return marked() && taskKind == series::kRecognition; }
 };
 
 inline RunKinds runKindsOf(const engine::ChainsHeader* c) {

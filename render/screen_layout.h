@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
+#include "series/records.h"
 
 namespace render {
 
@@ -49,7 +50,8 @@ struct ScreenLayout {
 
 // True when the task kind shows the select button (any task but 1, 36 and 40).
 inline bool hasSelectButton(uint16_t taskKind) {
-    return taskKind != 1 && taskKind != 36 && taskKind != 40;
+    return taskKind != series::kDetection && taskKind != series::kTupleDetection &&
+           taskKind != series::kTupleRecognition;
 }
 
 // The button column from the bottom up for a client of W x H.

@@ -181,7 +181,7 @@ void drawPulseLabels(Surface& surface, const Rect& graph, uint16_t seriesKind, P
                      bool withNames, const series::SeriesHeader& header) {
     const SeriesAccess s(header);
     const GraphMapping map(graph, s.length(), 1);
-    const bool cutOff = seriesKind == 2 || seriesKind == 8;
+    const bool cutOff = seriesKind == series::kFixedCutOff || seriesKind == series::kUnfixedCutOff;
     const int32_t n = s.count(which);
     for (int32_t k = 0; k < n; ++k) {
         const PulseEntry pulse = s.pulse(which, k);

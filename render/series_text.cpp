@@ -107,7 +107,7 @@ void drawChainTable(Surface& surface, const SeriesLayout& l, const RunKinds& kin
                     bool withNames, int32_t y) {
     const SeriesAccess s(header);
     const ChainsAccess c(chains);
-    const bool letters = kinds.marked() ? kinds.taskKind == 4 : withNames;
+    const bool letters = kinds.marked() ? kinds.taskKind == series::kJointDetection : withNames;
     const int32_t x0 = l.x0;
     const int32_t x1 = l.x0 + kChainPulsesColumn;
 

@@ -59,7 +59,7 @@ int drawSeriesView(Surface& surface, const ScreenLayout& layout, const SeriesVie
     // (detection finds positions only).
     bool withNames = s.pulse(PulseSet::Detected, 0).etalon != 0;
     if (kinds.marked())
-        withNames = kinds.taskKind != 1;
+        withNames = kinds.taskKind != series::kDetection;
 
     surface.moveTo(l.L0, l.T0);
     surface.lineTo(l.L0, l.T0 + l.H);

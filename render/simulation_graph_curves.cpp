@@ -50,7 +50,8 @@ RecognitionBounds recognitionBounds(const simulation::RestErrorHeader& r,
                                     const simulation::GraphMeasures& m, int32_t sigma) {
     RecognitionBounds b;
     b.e1 = (4 * (int64_t{m.etEnergy} - m.Rmin) + 4) / 8;
-    const bool tuples = r.wSeriesKind == series::kFixedTuples || r.wTaskKind == 40;
+    const bool tuples =
+        r.wSeriesKind == series::kFixedTuples || r.wTaskKind == series::kTupleRecognition;
     int64_t p = m.etEnergy;
     int64_t rMax = m.Rmax;
     if (!tuples) {

@@ -100,4 +100,29 @@ int addSomeSelectedSubsetToSeriesHeader(platform::Window& window, const int32_t*
     return 1;
 }
 
+bool storeSelection(platform::Window& window, SeriesHeader& header, uint16_t taskKind,
+                    const std::vector<int32_t>& subset,
+                    const std::vector<std::vector<int32_t>>& tuples, int32_t currentTuple,
+                    uint16_t mode, uint16_t start) {
+    if (taskKind == kTupleRecognition && !tuples.empty()) {
+        // The application keeps room for 10 tuples of 10 etalons; more are given room here.
+        std::vector<int32_t> lengths;
+        std::vector<const int32_t*> rows;
+        int32_t longest = 10;
+        for (const auto& t : tuples) {
+            lengths.push_back(static_cast<int32_t>(t.size()));
+            rows.push_back(t.data());
+            longest = std::max(longest, static_cast<int32_t>(t.size()));
+        }
+        const auto count = static_cast<int32_t>(tuples.size());
+        return addSomeSelectedSubsetToSeriesHeader(window, lengths.data(), rows.data(), count,
+                                                   std::max<int32_t>(10, count), longest,
+                                                   currentTuple, mode, start, &header) == 1;
+    }
+    if (!subset.empty())
+        setCurrentSubset(window, subset.data(), static_cast<int32_t>(subset.size()), mode, start,
+                         &header);
+    return true;
+}
+
 }  // namespace series

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/window.h"
 #include "records.h"
@@ -25,5 +26,13 @@ int addSomeSelectedSubsetToSeriesHeader(platform::Window& window, const int32_t*
                                         const int32_t* const* rows, int32_t count, int32_t n,
                                         int32_t a, int32_t current, uint16_t mode, uint16_t start,
                                         SeriesHeader* header);
+
+// Stores the selection in the series record as the subset settings command does: the stored
+// tuples with tuple `currentTuple` current for tuple recognition, else the subset (when given)
+// as the current subset. Returns false when the tuples could not be stored (message shown).
+bool storeSelection(platform::Window& window, SeriesHeader& header, uint16_t taskKind,
+                    const std::vector<int32_t>& subset,
+                    const std::vector<std::vector<int32_t>>& tuples, int32_t currentTuple,
+                    uint16_t mode, uint16_t start);
 
 }  // namespace series

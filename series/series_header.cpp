@@ -138,6 +138,16 @@ SeriesHeaderPtr getRandomCutOffSeries(platform::Window& window, uint16_t M,
                            savedLevel, std::move(header), streams);
 }
 
+SeriesHeaderPtr getCountedCutOffSeries(bool drawnCount, platform::Window& window, uint16_t M,
+                                       const Alphabet& alphabet, uint16_t L, uint16_t Tmin,
+                                       uint16_t Tmax, uint32_t N, uint16_t K, uint16_t* sequence,
+                                       int16_t amplitude, uint16_t savedLevel,
+                                       SeriesHeaderPtr header, RandomStreams& streams) {
+    const auto generate = drawnCount ? &getRandomCutOffSeries : &getCutOffSeries;
+    return generate(window, M, alphabet, L, Tmin, Tmax, N, K, sequence, amplitude, savedLevel,
+                    std::move(header), streams);
+}
+
 int freeSeriesHeader(platform::Window&, SeriesHeaderPtr header) {
     header.reset();
     return 1;

@@ -32,6 +32,14 @@ SeriesHeaderPtr getRandomCutOffSeries(platform::Window& window, uint16_t M,
                                       int16_t amplitude, uint16_t savedLevel,
                                       SeriesHeaderPtr header, RandomStreams& streams);
 
+// getRandomCutOffSeries when `drawnCount` (the pulse count drawn at random), else
+// getCutOffSeries with K pulses.
+SeriesHeaderPtr getCountedCutOffSeries(bool drawnCount, platform::Window& window, uint16_t M,
+                                       const Alphabet& alphabet, uint16_t L, uint16_t Tmin,
+                                       uint16_t Tmax, uint32_t N, uint16_t K, uint16_t* sequence,
+                                       int16_t amplitude, uint16_t savedLevel,
+                                       SeriesHeaderPtr header, RandomStreams& streams);
+
 // Releases the header and all its storage; null accepted. Always 1.
 int freeSeriesHeader(platform::Window& window, SeriesHeaderPtr header);
 

@@ -179,7 +179,7 @@ void runCycle(SharedRun& shared, WorkerSlot& slot, uint64_t cycle) {
     }
     result.detection = (Q + 256 * H) / (2 * int64_t{Q});
     result.mismatch = 0;
-    if (run.taskKind == 40) {
+    if (run.taskKind == series::kTupleRecognition) {
         const int32_t A = outcome.hasResult ? outcome.result : h.wRecognizedSubset;
         result.mismatch = A != start.tuple ? 1 : 0;
     }
@@ -280,7 +280,7 @@ RunParameters gatherRun(const RestErrorHeader& record, uint16_t etalonCount,
     run.subset.assign(h.lpSubset, h.lpSubset + std::min(h.wSubsetSize, h.wPulsesCapacity));
     run.subsetMode = h.wSubsetMode;
     run.subsetStart = h.wSubsetStart;
-    if (taskKind == 40)
+    if (taskKind == series::kTupleRecognition)
         for (uint16_t t = 0; t < h.wSubsetsQuantity; ++t)
             run.tuples.emplace_back(h.selectedSubsetList[t],
                                     h.selectedSubsetList[t] + h.selectedSubsetSize[t]);
@@ -423,13 +423,15 @@ int simulateShard(platform::Window& window, RestErrorHeader* record, uint16_t et
     std::unique_ptr<int32_t*[]> tupleLists;
     std::unique_ptr<int32_t[]> subsetBlock;
     const int32_t S = seriesRecord.wSubsetSize;
-    const int32_t T = taskKind == 40 ? static_cast<int32_t>(run.tuples.size()) : 0;
+    const int32_t T =
+        taskKind == series::kTupleRecognition ? static_cast<int32_t>(run.tuples.size()) : 0;
     int32_t longest = 0;
     for (const auto& tuple : run.tuples)
         longest = std::max<int32_t>(longest, int32_t(tuple.size()));
     if (series::isTupleKind(seriesKind)) {
-        if (taskKind == 40 && !allocate(window, tupleLists, size_t(T), "Ошибка selectedSubsetList!",
-                                        " About selectedSubset "))
+        if (taskKind == series::kTupleRecognition &&
+            !allocate(window, tupleLists, size_t(T), "Ошибка selectedSubsetList!",
+                      " About selectedSubset "))
             return 0;
         if (!allocate(window, subsetBlock, size_t(S) + size_t(T) * (size_t(longest) + 1),
                       "Ошибка selectedSubset!", " About selectedSubset "))
@@ -518,7 +520,10 @@ int simulateShard(platform::Window& window, RestErrorHeader* record, uint16_t et
     const bool unknown =
         seriesKind == series::kUnfixedWhole || seriesKind == series::kUnfixedCutOff;
     shared.listFromNumbers =
-        taskKind == 2 || ((taskKind == 1 || taskKind == 4 || taskKind == 64) && unknown);
+        taskKind == series::kRecognition ||
+        ((taskKind == series::kDetection || taskKind == series::kJointDetection ||
+          taskKind == series::kSeriesProcessing) &&
+         unknown);
 
     simulationStartTime = std::time(nullptr);
     simulationEndTime = simulationStartTime;
@@ -576,7 +581,7 @@ int simulateShard(platform::Window& window, RestErrorHeader* record, uint16_t et
     if (last >= 0) {
         const series::SeriesHeader& from = *slots[size_t(last)].header;
         copyLastCycle(from, seriesRecord);
-        if (taskKind == 40)
+        if (taskKind == series::kTupleRecognition)
             std::copy(from.lpSubset,
                       from.lpSubset + std::min(from.wSubsetSize, from.wPulsesCapacity),
                       seriesRecord.lpSubset);

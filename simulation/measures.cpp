@@ -42,8 +42,9 @@ GraphMeasures graphMeasures(const RestErrorHeader& record, uint16_t n, const uin
     if (len == 0)
         m.minSq = 0;
 
-    const bool tupleRecognition =
-        (record.wSeriesKind == 36 || record.wSeriesKind == 40) && record.wTaskKind == 40;
+    const bool tupleRecognition = (record.wSeriesKind == series::kFixedTuples ||
+                                   record.wSeriesKind == series::kUnfixedTuples) &&
+                                  record.wTaskKind == series::kTupleRecognition;
     if (tupleRecognition && h.wSubsetsQuantity > 0 && h.selectedSubsetList) {
         int64_t low = 0, high = 0;
         int32_t greatest = 0;

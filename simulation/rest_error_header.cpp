@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/allocation.h"
+#include "series/records.h"
 
 namespace simulation {
 
@@ -184,38 +185,23 @@ int freeRestErrHeader(platform::Window&, RestErrorHeaderPtr record) {
 }
 
 const char* restErrSeriesName(uint16_t seriesKind) {
-    switch (seriesKind) {
-        case 1:
-            return "known number of whole pulses";
-        case 2:
-            return "known number of cut-off pulses";
-        case 4:
-            return "unknown number of whole pulses";
-        case 8:
-            return "unknown number of cut-off pulses";
-        case 36:
-            return "known number of whole pulses tuples";
-        case 40:
-            return "unknown number of whole pulses tuples";
-        default:
-            return nullptr;
-    }
+    return series::seriesKindName(seriesKind);
 }
 
 const char* restErrTaskName(uint16_t taskKind) {
     switch (taskKind) {
-        case 1:
-        case 36:
+        case series::kDetection:
+        case series::kTupleDetection:
             return "detection";
-        case 2:
-        case 40:
+        case series::kRecognition:
+        case series::kTupleRecognition:
             return "recognition";
-        case 4:
+        case series::kJointDetection:
             return "joint detection and identification";
-        case 8:
-        case 16:
+        case series::kJointEstimation8:
+        case series::kJointEstimation16:
             return "joint detection and estimation";
-        case 32:
+        case series::kBlindDetection:
             return "blind detection";
         default:
             return nullptr;

@@ -32,8 +32,9 @@ std::string format(const char* fmt, A... args) {
 }
 
 bool isSimulatedTask(uint16_t taskKind) {
-    return taskKind == 1 || taskKind == 2 || taskKind == 4 || taskKind == 64 || taskKind == 36 ||
-           taskKind == 40;
+    return taskKind == series::kDetection || taskKind == series::kRecognition ||
+           taskKind == series::kJointDetection || taskKind == series::kSeriesProcessing ||
+           taskKind == series::kTupleDetection || taskKind == series::kTupleRecognition;
 }
 
 }  // namespace
@@ -76,7 +77,8 @@ std::vector<std::string> findRunProblems(const RestErrorHeader& record, uint16_t
     if (!isSimulatedTask(taskKind))
         problems.push_back(
             format("task kind %u cannot be simulated (1, 2, 4, 64, 36 or 40)", unsigned{taskKind}));
-    const bool tupleTask = taskKind == 36 || taskKind == 40;
+    const bool tupleTask =
+        taskKind == series::kTupleDetection || taskKind == series::kTupleRecognition;
     if (tupleTask && !series::isTupleKind(seriesKind))
         problems.push_back(format("task kind %u needs a tuple series kind (36 or 40), not %u",
                                   unsigned{taskKind}, unsigned{seriesKind}));
@@ -122,7 +124,8 @@ std::vector<std::string> findRunProblems(const RestErrorHeader& record, uint16_t
         const int16_t Q = record.wPulseValues[j];
         if (Q <= 0 || (seriesUsable && (Q < minPulses || Q > upper)))
             infeasible.insert(Q);
-        if ((taskKind == 4 || taskKind == 64) && Q >= 31)
+        if ((taskKind == series::kJointDetection || taskKind == series::kSeriesProcessing) &&
+            Q >= 31)
             tooLong.insert(Q);
     }
     for (uint16_t k = 0; k < Lg; ++k)
@@ -155,7 +158,7 @@ std::vector<std::string> findRunProblems(const RestErrorHeader& record, uint16_t
                        "pulses the series record has room for",
                        unsigned{header.wSubsetSize}, unsigned{header.wPulsesCapacity}));
     }
-    if (taskKind == 40) {
+    if (taskKind == series::kTupleRecognition) {
         const uint16_t T = header.wSubsetsQuantity;
         if (T == 0 || !header.selectedSubsetSize || !header.selectedSubsetList) {
             problems.push_back("no tuples are stored for tuple recognition");
@@ -198,18 +201,18 @@ void CyclePlanner::startCell() {
     const uint16_t Q = static_cast<uint16_t>(run_.pulses[j_]);
     const int64_t u = run_.u;
     switch (run_.taskKind) {
-        case 1:
+        case series::kDetection:
             B_ = 0;
             subsetSize_ = 0;
             break;
-        case 2:
+        case series::kRecognition:
             B_ = (run_.n + 2 * u) / (2 * int64_t{run_.n});
             subsetSize_ = 0;
             break;
-        case 36:
+        case series::kTupleDetection:
             B_ = u;
             break;
-        case 40: {
+        case series::kTupleRecognition: {
             const int64_t T = static_cast<int64_t>(run_.tuples.size());
             B_ = (T + 2 * u) / (2 * T);
             e_ = 1;
@@ -231,7 +234,7 @@ bool CyclePlanner::assign(uint32_t l) {
     const uint16_t Q = static_cast<uint16_t>(run_.pulses[j_]);
     const uint16_t n = run_.n;
     switch (run_.taskKind) {
-        case 2:
+        case series::kRecognition:
             if (int64_t{l} >= E_) {
                 for (uint16_t m = 0; m < Q; ++m) {
                     if (++positions_[m] > n)
@@ -242,7 +245,7 @@ bool CyclePlanner::assign(uint32_t l) {
                 return true;
             }
             break;
-        case 4:
+        case series::kJointDetection:
             if (int64_t{l} * Q >= E_) {
                 E_ += B_;
                 for (uint16_t m = 0; m < Q; ++m) {  // odometer in base n, pulse 0 lowest
@@ -255,7 +258,7 @@ bool CyclePlanner::assign(uint32_t l) {
                 return true;
             }
             break;
-        case 40:
+        case series::kTupleRecognition:
             if (int64_t{l} >= E_) {
                 e_ = e_ % static_cast<int32_t>(run_.tuples.size()) + 1;
                 loadTuple(e_);
@@ -340,9 +343,9 @@ void CyclePlanner::skipWithoutEmbedding(uint32_t cycles, PendingSteps& steps) {
     startCell();
     const uint16_t Q = static_cast<uint16_t>(run_.pulses[j_]);
     const uint16_t n = run_.n;
-    if (run_.taskKind == 2 || run_.taskKind == 4) {
+    if (run_.taskKind == series::kRecognition || run_.taskKind == series::kJointDetection) {
         uint64_t switches = 0;
-        if (run_.taskKind == 2) {
+        if (run_.taskKind == series::kRecognition) {
             // Switches at l = B, 2B, ... (every cycle when B is 0).
             switches = B_ == 0 ? cycles : (cycles - 1) / static_cast<uint64_t>(B_);
             E_ = B_ * static_cast<int64_t>(switches + 1);
@@ -357,7 +360,7 @@ void CyclePlanner::skipWithoutEmbedding(uint32_t cycles, PendingSteps& steps) {
         uint64_t count = switches;
         for (uint16_t m = 0; m < Q; ++m) {
             positions_[m] = static_cast<uint16_t>(1 + count % n);
-            if (run_.taskKind == 4)
+            if (run_.taskKind == series::kJointDetection)
                 count /= n;
             numbers_[m] = run_.list[positions_[m] - 1];
         }
@@ -375,8 +378,11 @@ void CyclePlanner::skip(uint64_t count) {
     while (count > 0) {
         const uint16_t Q = static_cast<uint16_t>(run_.pulses[j_]);
         const uint32_t here = static_cast<uint32_t>(std::min<uint64_t>(count, run_.u - l_));
-        const bool noEmbedding = run_.taskKind == 1 || run_.taskKind == 2 ||
-                                 ((run_.taskKind == 4 || run_.taskKind == 64) && subsetSize_ == 0);
+        const bool noEmbedding = run_.taskKind == series::kDetection ||
+                                 run_.taskKind == series::kRecognition ||
+                                 ((run_.taskKind == series::kJointDetection ||
+                                   run_.taskKind == series::kSeriesProcessing) &&
+                                  subsetSize_ == 0);
         if (l_ == 0 && noEmbedding) {
             skipWithoutEmbedding(here, steps);
         } else {
@@ -428,7 +434,7 @@ void CyclePlanner::next(CycleStart& start, uint16_t* numbers) {
     start.streams = streams_;
     start.j = j_;
     start.k = k_;
-    start.tuple = run_.taskKind == 40 ? e_ : 0;
+    start.tuple = run_.taskKind == series::kTupleRecognition ? e_ : 0;
     start.subsetSize = subsetSize_;
     dryRunGeneration(Q);
     std::copy(numbers_, numbers_ + run_.numbersRead(Q), numbers);

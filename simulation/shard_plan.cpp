@@ -33,11 +33,11 @@ uint64_t candidateStarts(const RunParameters& run, uint16_t Q) {
 // Tenths of a candidate's cost: what each procedure fits at one candidate start.
 uint64_t candidateCost(const RunParameters& run) {
     switch (run.taskKind) {
-        case 2:  // every etalon of the required list
+        case series::kRecognition:  // every etalon of the required list
             return kCandidateBase + 13 * uint64_t{run.n} / 2;
-        case 36:  // the subset's members
+        case series::kTupleDetection:  // the subset's members
             return kCandidateBase + 8 * uint64_t{run.subsetSize};
-        case 40: {  // every member of every tuple
+        case series::kTupleRecognition: {  // every member of every tuple
             uint64_t members = 0;
             for (const auto& tuple : run.tuples)
                 members += tuple.size();

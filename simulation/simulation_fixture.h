@@ -88,7 +88,7 @@ inline RunParameters planOf(const Sim& s, bool independentNoise = false) {
     run.subsetSize = h.wSubsetSize;
     run.subsetMode = h.wSubsetMode;
     run.subsetStart = h.wSubsetStart;
-    if (s.taskKind == 40)
+    if (s.taskKind == series::kTupleRecognition)
         for (uint16_t t = 0; t < h.wSubsetsQuantity; ++t)
             run.tuples.emplace_back(h.selectedSubsetList[t],
                                     h.selectedSubsetList[t] + h.selectedSubsetSize[t]);
