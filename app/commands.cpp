@@ -144,6 +144,28 @@ void noiseAndProcess(AppSettings& a) {
     onCommand(a, kProcess);
 }
 
+}  // namespace
+
+engine::ProcessingInput processingInputOf(AppSettings& a) {
+    engine::ProcessingInput in;
+    in.alphabet = &a.etalons;
+    in.listCount = a.wRequiredCount;
+    in.list = a.lpEtalonNumbersList.get();
+    in.subsetCount = a.selectedSubsetCount;
+    in.subset = a.selectedSubset;
+    in.tupleCount = a.reservedSubsetCount;
+    in.tupleLengths = a.selectedSubsetArraySize.get();
+    in.tupleLists = a.reservedSubsetLists.get();
+    in.proceeding = a.wSubsetProceeding;
+    in.Tmin = a.wTmin;
+    in.Tmax = a.wTmax;
+    in.level = a.wProcessSavedLevel;
+    in.debugRepeat = &a.debugRepeat;
+    return in;
+}
+
+namespace {
+
 // 210: the procedure the task and series kinds pick, then the result record's labels and 218.
 void process(AppSettings& a) {
     const bool tupleDetection = a.wTaskKind == series::kTupleDetection;
@@ -163,20 +185,7 @@ void process(AppSettings& a) {
     if (!a.lpSeriesHeader)
         return;
     if (runProcedure && a.lpChainsHeader) {
-        engine::ProcessingInput in;
-        in.alphabet = &a.etalons;
-        in.listCount = a.wRequiredCount;
-        in.list = a.lpEtalonNumbersList.get();
-        in.subsetCount = a.selectedSubsetCount;
-        in.subset = a.selectedSubset;
-        in.tupleCount = a.reservedSubsetCount;
-        in.tupleLengths = a.selectedSubsetArraySize.get();
-        in.tupleLists = a.reservedSubsetLists.get();
-        in.proceeding = a.wSubsetProceeding;
-        in.Tmin = a.wTmin;
-        in.Tmax = a.wTmax;
-        in.level = a.wProcessSavedLevel;
-        in.debugRepeat = &a.debugRepeat;
+        const engine::ProcessingInput in = processingInputOf(a);
         a.lastProcessing = engine::runProcedure(a.window(), a.wTaskKind, a.wSeriesKind, in,
                                                 *a.lpChainsHeader, *a.lpSeriesHeader);
     }

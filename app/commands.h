@@ -4,6 +4,7 @@
 // repaint. Commands sent from inside a command run synchronously.
 
 #include "app_settings.h"
+#include "engine/dispatch.h"
 
 namespace app {
 
@@ -75,6 +76,9 @@ void onCommand(AppSettings& app, int id);
 // Steps 1-3 of command 208: the picked length, pulse count, noise and lost-data levels become
 // the current ones.
 void applySelectedParameters(AppSettings& app);
+// What the processing command hands the procedures: the alphabet, the required list, the
+// selection, Tmin, Tmax and the processing level of the settings.
+engine::ProcessingInput processingInputOf(AppSettings& app);
 
 // Repaint requests on the rectangles of the last layout.
 void repaintWorkArea(AppSettings& app, bool erase);

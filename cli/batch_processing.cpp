@@ -49,9 +49,9 @@ void setSelection(app::AppSettings& a, const BatchRequest& r) {
     a.currentReservedSubset = r.currentTuple;
 }
 
-}  // namespace
-
-void runBatchProcessing(platform::HostWindow& window, app::AppSettings& a, const BatchRequest& r) {
+// The settings from the options, as start-up leaves them: the alphabet, the required list, the
+// levels, the pulse count and the subset's use.
+void prepareSettings(platform::HostWindow& window, app::AppSettings& a, const BatchRequest& r) {
     const SeriesOptions& o = *r.series;
     a.hMainWindow = &window;
     a.wAlphabetSize = o.count;
@@ -82,7 +82,13 @@ void runBatchProcessing(platform::HostWindow& window, app::AppSettings& a, const
     a.wSubsetEmployment = o.subsetMode;
     a.wSubsetInitPosition = o.subsetStart;
     a.wSubsetProceeding = r.proceeding;
+}
 
+}  // namespace
+
+void runBatchProcessing(platform::HostWindow& window, app::AppSettings& a, const BatchRequest& r) {
+    const SeriesOptions& o = *r.series;
+    prepareSettings(window, a, r);
     a.lpSeriesHeader = series::getCutOffSeriesHeader(window, o.count, o.etalonLength, o.tmin,
                                                      o.tmax, o.length, std::move(a.lpSeriesHeader));
     setSelection(a, r);
@@ -115,6 +121,18 @@ void runBatchProcessing(platform::HostWindow& window, app::AppSettings& a, const
               sequence.begin() + std::min<size_t>(sequence.size(), a.wEtalonSequenceSize),
               a.etalonSequence.get());
     app::onCommand(a, app::kGenerate);
+}
+
+engine::LongOutcome runLongBatchProcessing(platform::HostWindow& window, app::AppSettings& a,
+                                           const BatchRequest& r,
+                                           const engine::LongControl& control) {
+    prepareSettings(window, a, r);
+    setSelection(a, r);
+    app::applySelectedParameters(a);
+    const engine::ProcessingInput in = app::processingInputOf(a);
+    const engine::LongSeries series{r.observed->data(), static_cast<uint32_t>(r.observed->size()),
+                                    r.series->etalonLength};
+    return engine::runLongProcedure(a.wTaskKind, a.wSeriesKind, in, series, control);
 }
 
 }  // namespace cli

@@ -9,6 +9,7 @@
 
 #include "app/app_settings.h"
 #include "common.h"
+#include "engine/long_series.h"
 
 namespace cli {
 
@@ -32,5 +33,11 @@ struct BatchRequest {
 // Runs the pipeline in `app` on `window`; the records stay in `app` for the report.
 void runBatchProcessing(platform::HostWindow& window, app::AppSettings& app,
                         const BatchRequest& request);
+
+// A recorded series longer than the records hold (request.observed): the settings are prepared
+// as for runBatchProcessing and the procedure they pick runs on the samples directly.
+engine::LongOutcome runLongBatchProcessing(platform::HostWindow& window, app::AppSettings& app,
+                                           const BatchRequest& request,
+                                           const engine::LongControl& control);
 
 }  // namespace cli

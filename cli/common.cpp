@@ -41,7 +41,7 @@ void addSeriesOptions(CLI::App& cmd, SeriesOptions& o) {
         ->check(CLI::Range(1, 65535));
 }
 
-void validateSeriesOptions(const SeriesOptions& o) {
+void validateSeriesOptions(const SeriesOptions& o, uint64_t maxLength) {
     const auto fail = [](const std::string& what) { throw UsageError(what); };
     if (o.tmin < 1)
         fail("--tmin must be at least 1");
@@ -53,12 +53,13 @@ void validateSeriesOptions(const SeriesOptions& o) {
         fail("--etalon-length must not exceed --tmax");
     if (o.length < o.etalonLength)
         fail("--length must be at least --etalon-length");
-    if (o.length > series::kMaxSeriesLength)
-        fail("--length must not exceed " + std::to_string(series::kMaxSeriesLength));
+    if (o.length > maxLength)
+        fail("--length must not exceed " + std::to_string(maxLength));
     if (o.count < 1)
         fail("--count must be at least 1");
-    const uint16_t minP = series::minPulsesFor(o.length, o.etalonLength, o.tmax);
-    const uint16_t maxP = series::maxPulsesFor(o.length, o.etalonLength, o.tmin);
+    const int64_t N = o.length, L = o.etalonLength;
+    const int64_t minP = std::max<int64_t>(1, (N + L - 1) / o.tmax);
+    const int64_t maxP = (N - L + o.tmin) / o.tmin;
     if (minP > maxP)
         fail("no pulse count fits length " + std::to_string(o.length) + " with these bounds");
     if (o.pulses && (*o.pulses < minP || *o.pulses > maxP))

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/window.h"
+#include "series/generation.h"
 #include "series/random.h"
 #include "series/records.h"
 #include "simulation/run_setup.h"
@@ -46,9 +47,10 @@ void addBasicSeriesOptions(CLI::App& cmd, SeriesOptions& options);
 // --subset-start.
 void addSeriesOptions(CLI::App& cmd, SeriesOptions& options);
 
-// Throws UsageError unless 1 <= Tmin <= Tmax, 1 <= L <= Tmax, L <= N <= 32767, 1 <= M, a
+// Throws UsageError unless 1 <= Tmin <= Tmax, 1 <= L <= Tmax, L <= N <= maxLength, 1 <= M, a
 // feasible pulse count exists and the alphabet passes validateAlphabetEnergies.
-void validateSeriesOptions(const SeriesOptions& options);
+void validateSeriesOptions(const SeriesOptions& options,
+                           uint64_t maxLength = series::kMaxSeriesLength);
 // Throws UsageError when an etalon of the alphabet (A, M, L) has an energy that 32 bits cannot
 // hold: every energy and cost of a run is a 32-bit value and would then be meaningless.
 void validateAlphabetEnergies(const SeriesOptions& options);

@@ -277,9 +277,9 @@ TEST_F(CliFiles, AlphabetFileActsAsTheBuiltInAlphabet) {
 }
 
 TEST_F(CliFiles, BadInputIsRefusedWithOneMessageAndNothingWritten) {
-    std::string tooLong;
+    std::string longRecording;  // longer than the series record holds
     for (int i = 0; i < 40000; ++i)
-        tooLong += "1\n";
+        longRecording += "1\n";
     std::string fourHundred;
     for (int i = 0; i < 400; ++i)
         fourHundred += std::to_string(i % 7) + "\n";
@@ -306,10 +306,12 @@ TEST_F(CliFiles, BadInputIsRefusedWithOneMessageAndNothingWritten) {
         {"--input " + write("nan.csv", "1\nNaN\n"), path("nan.csv") + ": line 2: NaN is not a "
                                                                       "sample value"},
         {"--input " + write("empty.csv", ""), path("empty.csv") + ": the series is empty"},
-        {"--input " + write("long.csv", tooLong),
-         path("long.csv") + ": more than 32767 samples; a series holds at most 32767 (pulse "
-                            "positions are signed 16-bit): cut the recording into windows of at "
-                            "most 32767 samples and process each window"},
+        {"--input " + write("long.csv", longRecording) + " --series fixed-whole --pulses 300",
+         path("long.csv") +
+             ": 40000 samples: detectKnownNumber (task 1, series 1) processes a known number of "
+             "pulses, whose tables grow with the count times the length; it takes series of at "
+             "most 32767 samples. The unknown-count procedures (series kinds unfixed-whole, "
+             "unfixed-cut, unfixed-tuples) take recordings of any length"},
         {"--input " + write("short.csv", "1\n2\n3\n"),
          path("short.csv") + ": 3 samples, fewer than the etalon length 20"},
         {"--input " + good + " --tmin 5 --tmax 10", "--etalon-length must not exceed --tmax"},

@@ -12,6 +12,7 @@
 #include "file_options.h"
 #include "io/csv_output.h"
 #include "io/observed_series.h"
+#include "long_process.h"
 #include "platform/headless_host.h"
 #include "report_json.h"
 #include "series/generation.h"
@@ -35,6 +36,8 @@ struct ProcessOptions {
     uint16_t proceeding = 1;
     FileOptions files;
     bool json = false;
+    std::string jsonSamples = "auto";
+    unsigned threads = 1;
 };
 
 // The procedures that search a known number of pulses K (wImpulseQuantity).
@@ -49,10 +52,19 @@ bool needsPulseCount(engine::Procedure p) {
 io::InputSeries readObservedSeries(const FileOptions& files, SeriesOptions& so, uint16_t taskKind,
                                    uint16_t seriesKind) {
     io::InputSeries observed = readInputOption(files);
+    const bool longSeries = observed.samples.size() > series::kMaxSeriesLength;
     const engine::Procedure procedure = engine::procedureFor(taskKind, seriesKind);
     const std::string kinds = std::string(engine::procedureName(procedure)) + " (task " +
                               std::to_string(taskKind) + ", series " + std::to_string(seriesKind) +
                               ")";
+    if (needsPulseCount(procedure) && longSeries)
+        throw UsageError(files.input + ": " + std::to_string(observed.samples.size()) +
+                         " samples: " + kinds +
+                         " processes a known number of pulses, whose tables grow with the count "
+                         "times the length; it takes series of at most " +
+                         std::to_string(series::kMaxSeriesLength) +
+                         " samples. The unknown-count procedures (series kinds unfixed-whole, "
+                         "unfixed-cut, unfixed-tuples) take recordings of any length");
     if (needsPulseCount(procedure) && !so.pulses)
         throw UsageError(kinds + " processes a known number of pulses: give it with --pulses K");
     if (!needsPulseCount(procedure) && so.pulses)
@@ -77,7 +89,11 @@ int runProcess(const ProcessOptions& o) {
     std::optional<io::InputSeries> observed;
     if (!o.files.input.empty())
         observed = readObservedSeries(o.files, so, taskKind, seriesKind);
-    validateSeriesOptions(so);
+    const bool longSeries = observed && observed->samples.size() > series::kMaxSeriesLength;
+    const JsonSamples jsonSamples = parseJsonSamples(o.jsonSamples);
+    if (o.threads < 1 || o.threads > 256)
+        throw UsageError("--threads must lie in 1..256");
+    validateSeriesOptions(so, longSeries ? uint64_t{INT32_MAX} : series::kMaxSeriesLength);
     const bool tupleTask =
         taskKind == series::kTupleDetection || taskKind == series::kTupleRecognition;
     if (tupleTask && !series::isTupleKind(seriesKind) && o.series.subset.empty())
@@ -126,6 +142,11 @@ int runProcess(const ProcessOptions& o) {
         request.alphabet = &*fileAlphabet;
     if (observed)
         request.observed = &observed->samples;
+    if (longSeries) {
+        const LongProcessReport report{o.files.input, observed->format, o.files.read.scale, o.json,
+                                       jsonSamples,   o.files.foundCsv, o.threads};
+        return runLongProcess(request, taskKind, seriesKind, report);
+    }
     platform::HeadlessHost window(1280, 960, !o.json, nullptr);
     app::AppSettings settings;
     runBatchProcessing(window, settings, request);
@@ -155,6 +176,8 @@ int runProcess(const ProcessOptions& o) {
         writeOutputFile(o.files.foundCsv, io::foundCsv(h));
     if (o.json) {
         nlohmann::json out = seriesJson(h);
+        if (jsonSamples == JsonSamples::Never)
+            out["pure"] = out["noisy"] = nullptr;
         if (observed) {
             for (const char* key : {"pure", "truth", "noiseLevel", "amplitude"})
                 out[key] = nullptr;
@@ -227,6 +250,14 @@ void addProcessCommand(CLI::App& app, Action& run) {
                     "output, in place of the report)");
     addInputSeriesOptions(*cmd, o->files);
     cmd->add_flag("--json", o->json, "Print JSON");
+    cmd->add_option("--json-samples", o->jsonSamples,
+                    "Repeat the samples in the JSON: auto (for series of at most 32767 samples), "
+                    "always or never")
+        ->capture_default_str();
+    cmd->add_option("--threads", o->threads,
+                    "Threads for the local fits of a recording longer than 32767 samples (the "
+                    "results do not depend on it)")
+        ->capture_default_str();
     cmd->callback([o, &run] { run = [o] { return runProcess(*o); }; });
 }
 

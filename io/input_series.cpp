@@ -20,16 +20,14 @@ namespace {
 
 using SamplesResult = ReadResult<std::vector<int16_t>>;
 
-// Text files larger than this cannot be a series of at most 32767 samples (JSON output of
-// process for the longest series is well under a megabyte).
-constexpr size_t kMaxJsonBytes = size_t{64} << 20;
+// JSON is read whole into a document of about 16 bytes per number: larger recordings belong in
+// CSV or .npy, which are read sample by sample.
+constexpr size_t kMaxJsonBytes = size_t{256} << 20;
 
-// `count` is "40000 samples" or "more than 32767 samples".
+// `count` is "3000000000 samples" or "more than 2147483647 samples".
 std::string tooLong(const std::string& name, const std::string& count) {
-    const std::string limit = std::to_string(series::kMaxSeriesLength);
-    return name + ": " + count + "; a series holds at most " + limit +
-           " (pulse positions are signed 16-bit): cut the recording into windows of at most " +
-           limit + " samples and process each window";
+    return name + ": " + count + "; a recording holds at most " +
+           std::to_string(kMaxRecordingSamples) + " samples";
 }
 
 // One line of a delimited table split into cells, with double-quoted cells unquoted ("" inside
@@ -144,7 +142,7 @@ ReadResult<size_t> chooseColumn(const std::string& name, const std::string& colu
 std::optional<std::string> seriesLengthError(const std::string& name, uint64_t count) {
     if (count == 0)
         return name + ": the series is empty";
-    if (count > series::kMaxSeriesLength)
+    if (count > kMaxRecordingSamples)
         return tooLong(name, std::to_string(count) + " samples");
     return std::nullopt;
 }
@@ -206,9 +204,9 @@ SamplesResult parseDelimitedSeries(std::istream& in, const std::string& name, ch
         const auto sample = toSample(*number, scale, kScaleHint);
         if (!sample)
             return SamplesResult::failure(where + sample.error);
-        if (samples.size() == series::kMaxSeriesLength)
-            return SamplesResult::failure(tooLong(
-                name, "more than " + std::to_string(series::kMaxSeriesLength) + " samples"));
+        if (samples.size() == kMaxRecordingSamples)
+            return SamplesResult::failure(
+                tooLong(name, "more than " + std::to_string(kMaxRecordingSamples) + " samples"));
         samples.push_back(*sample.value);
     }
     if (in.bad())

@@ -30,7 +30,11 @@ struct InputSeries {
 inline constexpr const char* kScaleHint =
     " (give --scale S to read fractional values as round(value * S))";
 
-// Null when `count` samples make a series: at least 1 and at most 32767. Else the refusal.
+// The longest recording read: positions of the long-series procedures are 32-bit.
+inline constexpr uint64_t kMaxRecordingSamples = 2147483647;
+
+// Null when `count` samples make a series: at least 1 and at most kMaxRecordingSamples. Else the
+// refusal.
 std::optional<std::string> seriesLengthError(const std::string& name, uint64_t count);
 
 // One column of a delimited text table. Without `column`: the only column, or the one named

@@ -168,19 +168,18 @@ TEST(DelimitedSeries, RefusalsNameTheFileAndTheLine) {
     }
 }
 
-TEST(DelimitedSeries, LengthLimitIsTheRecordsPositionRange) {
+// Recordings longer than the series record are read whole; only 32-bit positions bound them.
+TEST(DelimitedSeries, LengthLimitIsThirtyTwoBitPositions) {
     std::string text;
-    for (int i = 0; i < 32767; ++i)
+    for (int i = 0; i < 40000; ++i)
         text += std::to_string(i % 100) + "\n";
-    const auto longest = csv(text);
-    ASSERT_TRUE(longest) << longest.error;
-    EXPECT_EQ(longest.value->size(), 32767u);
-    const auto over = csv(text + "1\n");
-    ASSERT_FALSE(over);
-    EXPECT_EQ(over.error,
-              "s.csv: more than 32767 samples; a series holds at most 32767 (pulse positions are "
-              "signed 16-bit): cut the recording into windows of at most 32767 samples and "
-              "process each window");
+    const auto longer = csv(text);
+    ASSERT_TRUE(longer) << longer.error;
+    EXPECT_EQ(longer.value->size(), 40000u);
+    EXPECT_EQ(std::nullopt, io::seriesLengthError("s.csv", 2147483647));
+    EXPECT_EQ("s.csv: 2147483648 samples; a recording holds at most 2147483647 samples",
+              io::seriesLengthError("s.csv", 2147483648u));
+    EXPECT_EQ("s.csv: the series is empty", io::seriesLengthError("s.csv", 0));
 }
 
 TEST(JsonSeries, ArraysObjectsAndCommandOutput) {
@@ -323,9 +322,8 @@ TEST(NpySeries, Refusals) {
          "a.npy: the file holds more bytes than its shape (1,) needs"},
         {npyWithHeader("{'descr': '<i2', 'fortran_order': False, 'shape': (0,), }", {}),
          "a.npy: the series is empty"},
-        {npyWithHeader("{'descr': '<i2', 'fortran_order': False, 'shape': (40000,), }", two),
-         "a.npy: 40000 samples; a series holds at most 32767 (pulse positions are signed 16-bit): "
-         "cut the recording into windows of at most 32767 samples and process each window"},
+        {npyWithHeader("{'descr': '<i2', 'fortran_order': False, 'shape': (2147483648,), }", two),
+         "a.npy: 2147483648 samples; a recording holds at most 2147483647 samples"},
         {npyWithHeader("{'descr': '<i2', 'fortran_order': False 'shape': (2,)}", two),
          "a.npy: ',' missing in the header"},
         {npyBytes("<i2", 2, two, false).substr(0, 30), "a.npy: the .npy header is cut short"},

@@ -1,0 +1,161 @@
+// Recordings as researchers have them: loud and long. A recording far beyond 32767 samples with
+// planted pulses of a large amplitude is processed whole, every start placed exactly, the chain
+// distance the exact 64-bit sum, the same on two threads; the report holds what was found, not
+// the samples; known-count procedures are refused before any work.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Half-sine pulses of amplitude 3000 over 50 samples, starts 100..200 apart, Gaussian noise of
+// sigma 100: energy 2.2·10⁸ per pulse, so the chain costs are far beyond 32 bits.
+struct Planted {
+    std::vector<int16_t> etalon, samples;
+    std::vector<int32_t> starts;
+};
+
+// About `length` samples: the series ends 10 samples after the last pulse, so that a chain
+// through every pulse explains it whole.
+Planted plant(uint32_t length, uint32_t seed) {
+    Planted p;
+    for (int i = 0; i < 50; ++i)
+        p.etalon.push_back(
+            static_cast<int16_t>(std::lround(3000 * std::sin(M_PI * (i + 0.5) / 50))));
+    std::mt19937 rng(seed);
+    for (int64_t start = 20 + rng() % 60; start + 50 <= length; start += 100 + rng() % 101)
+        p.starts.push_back(static_cast<int32_t>(start));
+    const uint32_t N = static_cast<uint32_t>(p.starts.back()) + 60;
+    std::vector<double> x(N, 0.0);
+    for (int32_t start : p.starts)
+        for (int i = 0; i < 50; ++i)
+            x[start + i] += p.etalon[i];
+    std::normal_distribution<double> noise(0.0, 100.0);
+    for (uint32_t i = 0; i < N; ++i)
+        p.samples.push_back(static_cast<int16_t>(std::lround(x[i] + noise(rng))));
+    return p;
+}
+
+class LongRecording : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ardentix-long-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::string writeSamples(const std::string& name, const std::vector<int16_t>& v) const {
+        std::ofstream out(path(name));
+        for (int16_t s : v)
+            out << s << '\n';
+        return path(name);
+    }
+    std::string writeAlphabet(const std::vector<int16_t>& etalon) const {
+        std::ofstream out(path("alphabet.csv"));
+        for (size_t i = 0; i < etalon.size(); ++i)
+            out << (i ? "," : "") << etalon[i];
+        out << '\n';
+        return path("alphabet.csv");
+    }
+    testsupport::CliResult run(const std::string& args) const {
+        return testsupport::runCliCommand(ARDENTIX_CLI_PATH, args);
+    }
+
+    fs::path dir_;
+};
+
+int64_t exactCost(const Planted& p) {
+    int64_t sum = 0;
+    for (int32_t m : p.starts)
+        for (size_t i = 0; i < p.etalon.size(); ++i)
+            sum += int64_t{p.etalon[i]} * (p.etalon[i] - 2 * int64_t{p.samples[m + i]});
+    return sum;
+}
+
+TEST_F(LongRecording, LoudMillionSamplesAreProcessedWholeAndExactly) {
+    const Planted p = plant(1000000, 7);
+    const std::string input = writeSamples("long.csv", p.samples);
+    const std::string args = "process --input " + input + " --alphabet " + writeAlphabet(p.etalon) +
+                             " --task detection --series unfixed-whole --etalons 1 --tmin 100 "
+                             "--tmax 200 --json";
+    std::string reference;
+    for (const char* threads : {"1", "2"}) {
+        const testsupport::CliResult r =
+            run(args + " --threads " + threads + " --found-csv " + path("found.csv"));
+        ASSERT_EQ(0, r.status) << threads;
+        const json j = json::parse(r.out);
+        EXPECT_EQ(p.samples.size(), j["seriesLength"].get<size_t>());
+        EXPECT_TRUE(j["noisy"].is_null());  // the report grows with what was found
+        const json& found = j["found"]["pulses"];
+        ASSERT_EQ(p.starts.size(), found.size()) << threads;
+        for (size_t k = 0; k < p.starts.size(); ++k)
+            ASSERT_EQ(p.starts[k], found[k]["start"].get<int32_t>()) << "pulse " << k;
+        EXPECT_EQ(exactCost(p), j["chains"][0]["distance"].get<int64_t>());
+        EXPECT_EQ(exactCost(p), j["result"].get<int64_t>());
+        std::ifstream csv(path("found.csv"));
+        std::stringstream buffer;
+        buffer << csv.rdbuf();
+        const std::string text = buffer.str();
+        EXPECT_EQ(p.starts.size() + 1,
+                  static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+        json same = j;
+        same.erase("threads");
+        if (reference.empty())
+            reference = same.dump();
+        EXPECT_EQ(reference, same.dump()) << "threads " << threads;
+    }
+    // On request the samples are repeated.
+    const testsupport::CliResult all = run(args + " --json-samples always");
+    ASSERT_EQ(0, all.status);
+    EXPECT_EQ(p.samples.size(), json::parse(all.out)["noisy"].size());
+}
+
+// Starts of every planted pulse also for the tuple procedures and recognition, which keep one
+// state per phase or per etalon.
+TEST_F(LongRecording, EveryUnknownCountTaskPlacesThePlantedStarts) {
+    const Planted p = plant(60000, 11);
+    const std::string input = writeSamples("long.csv", p.samples);
+    const std::string common = "process --input " + input + " --alphabet " +
+                               writeAlphabet(p.etalon) + " --tmin 100 --tmax 200 --json ";
+    for (const std::string task :
+         {"--task detection --series unfixed-cut --process-level 75",
+          "--task recognition --series unfixed-whole", "--task joint --series unfixed-whole",
+          "--task detection --series unfixed-tuples --subset 1",
+          "--task recognition --series unfixed-tuples --tuples 1"}) {
+        const testsupport::CliResult r = run(common + task);
+        ASSERT_EQ(0, r.status) << task;
+        const json found = json::parse(r.out)["found"]["pulses"];
+        ASSERT_EQ(p.starts.size(), found.size()) << task;
+        for (size_t k = 0; k < p.starts.size(); ++k)
+            ASSERT_EQ(p.starts[k], found[k]["start"].get<int32_t>()) << task << " pulse " << k;
+    }
+}
+
+TEST_F(LongRecording, KnownCountIsRefusedBeforeAnyWork) {
+    const std::string input = writeSamples("long.csv", std::vector<int16_t>(50000, 3));
+    const testsupport::CliResult r =
+        run("process --input " + input + " --series fixed-whole --pulses 400 --found-csv " +
+            path("found.csv"));
+    EXPECT_EQ(2, r.status);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(fs::exists(path("found.csv")));
+}
+
+}  // namespace
