@@ -151,6 +151,9 @@ void writeFoundCsv(const std::string& path, const std::vector<engine::LongPulse>
         throw UsageError(file.error());
 }
 
+// The text report lists at most this many found pulses.
+constexpr size_t kListedPulses = 40;
+
 void printText(const BatchRequest& r, const LongProcessReport& report,
                const engine::LongOutcome& out, const app::AppSettings& a) {
     const std::vector<int16_t>& s = *r.observed;
@@ -163,9 +166,20 @@ void printText(const BatchRequest& r, const LongProcessReport& report,
     if (out.hasResult)
         std::printf(", result %lld", static_cast<long long>(out.result));
     std::printf(", threads %u\ndetected pulses: %zu\n", report.threads, out.found.size());
-    for (size_t k = 0; k < out.found.size(); ++k) {
+    // A terminal's worth of pulses: the first and the last ones, the rest in the files.
+    const size_t count = out.found.size(), head = count > kListedPulses ? kListedPulses / 2 : count;
+    const int width = std::max(4, static_cast<int>(std::to_string(count).size()));
+    if (count)
+        std::printf("%*s  %10s  %6s  %s\n", width, "#", "start", "etalon", "kept");
+    for (size_t k = 0; k < count; ++k) {
+        if (k == head && count > kListedPulses) {
+            std::printf("   ... %zu pulses more (all of them: --found-csv FILE or --json)\n",
+                        count - kListedPulses);
+            k = count - kListedPulses / 2;
+        }
         const engine::LongPulse& p = out.found[k];
-        std::printf("%4zu  %9d  %6d  %2d..%d\n", k + 1, p.start, p.etalon, p.cutBegin, p.cutEnd);
+        std::printf("%*zu  %10d  %6d  %2d..%d\n", width, k + 1, p.start, p.etalon, p.cutBegin,
+                    p.cutEnd);
     }
     if (tupleProcedure(out.procedure))
         std::printf("tuples: %zu, recognized subset: %d\n", out.tuples.size(),

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -148,14 +149,35 @@ TEST_F(LongRecording, EveryUnknownCountTaskPlacesThePlantedStarts) {
     }
 }
 
+// Known-count procedures keep tables of about K·N cells: beyond the records' length, or beyond
+// the memory budget within it, they are refused before any work, nothing written.
 TEST_F(LongRecording, KnownCountIsRefusedBeforeAnyWork) {
     const std::string input = writeSamples("long.csv", std::vector<int16_t>(50000, 3));
-    const testsupport::CliResult r =
-        run("process --input " + input + " --series fixed-whole --pulses 400 --found-csv " +
-            path("found.csv"));
-    EXPECT_EQ(2, r.status);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_FALSE(fs::exists(path("found.csv")));
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        {"--input " + input + " --series fixed-whole --pulses 400",
+         "ardentix-cli: " + input +
+             ": 50000 samples: detectKnownNumber (task 1, series 1) processes a known number of "
+             "pulses"},
+        {"--length 32767 --tmin 1 --series fixed-whole --pulses 20000",
+         "ardentix-cli: detectKnownNumber with 20000 pulses in 32767 samples keeps 5.7 GiB of "
+         "tables, more than the 4 GiB a known-count procedure may use"},
+        {"--length 32767 --tmin 1 --series fixed-cut --task recognition",
+         "ardentix-cli: recognizeKnownNumber with 16464 pulses in 32767 samples keeps"},
+    };
+    for (const auto& c : cases) {
+        const testsupport::CliResult r = testsupport::runCliCommand(
+            ARDENTIX_CLI_PATH, "process " + c.args + " --found-csv " + path("found.csv"),
+            path("err.txt"));
+        EXPECT_EQ(2, r.status) << c.args;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+        std::ifstream file(path("err.txt"));
+        const std::string err((std::istreambuf_iterator<char>(file)), {});
+        EXPECT_EQ(0u, err.rfind(c.message, 0)) << err;
+        EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+        EXPECT_FALSE(fs::exists(path("found.csv"))) << c.args;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common.h"
 #include "engine/chains.h"
 #include "engine/dispatch.h"
+#include "engine/long_series.h"
 #include "file_options.h"
 #include "io/csv_output.h"
 #include "io/observed_series.h"
@@ -77,6 +78,30 @@ io::InputSeries readObservedSeries(const FileOptions& files, SeriesOptions& so, 
     return observed;
 }
 
+// A known-count procedure whose layered tables would pass the memory budget is refused before
+// any work (the series is neither generated nor processed).
+void refuseTablesOverBudget(const SeriesOptions& so, uint16_t taskKind, uint16_t seriesKind) {
+    const engine::Procedure procedure = engine::procedureFor(taskKind, seriesKind);
+    if (!needsPulseCount(procedure))
+        return;
+    const uint16_t minP = series::minPulsesFor(so.length, so.etalonLength, so.tmax);
+    const uint16_t maxP = series::maxPulsesFor(so.length, so.etalonLength, so.tmin);
+    const uint16_t K = so.pulses ? *so.pulses : static_cast<uint16_t>((minP + maxP) / 2);
+    const uint64_t bytes =
+        engine::knownCountTableBytes(so.length, so.etalonLength, so.tmin, so.tmax, K);
+    if (bytes <= engine::kKnownCountBudgetBytes)
+        return;
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f GiB", double(bytes) / double(uint64_t{1} << 30));
+    throw UsageError(std::string(engine::procedureName(procedure)) + " with " + std::to_string(K) +
+                     " pulses in " + std::to_string(so.length) + " samples keeps " + size +
+                     " of tables, more than the " +
+                     std::to_string(engine::kKnownCountBudgetBytes >> 30) +
+                     " GiB a known-count procedure may use: give fewer pulses, a larger --tmin "
+                     "or a shorter series, or process with an unknown-count series kind "
+                     "(unfixed-whole, unfixed-cut, unfixed-tuples)");
+}
+
 int runProcess(const ProcessOptions& o) {
     if (o.files.foundCsv == "-" && o.json)
         throw UsageError("--found-csv - and --json both write to standard output");
@@ -94,6 +119,7 @@ int runProcess(const ProcessOptions& o) {
     if (o.threads < 1 || o.threads > 256)
         throw UsageError("--threads must lie in 1..256");
     validateSeriesOptions(so, longSeries ? uint64_t{INT32_MAX} : series::kMaxSeriesLength);
+    refuseTablesOverBudget(so, taskKind, seriesKind);
     const bool tupleTask =
         taskKind == series::kTupleDetection || taskKind == series::kTupleRecognition;
     if (tupleTask && !series::isTupleKind(seriesKind) && o.series.subset.empty())

@@ -6,6 +6,7 @@
 #include "dp_internal.h"
 #include "long_ranking.h"
 #include "long_tuples.h"
+#include "series/generation.h"
 
 namespace engine {
 
@@ -179,6 +180,19 @@ std::vector<uint8_t> positionClassesOf(uint64_t N, uint16_t L, uint16_t Tmin, ui
     for (uint64_t m = 0; m < N; ++m)
         classes[m] = bounds.classOf(static_cast<int64_t>(m));
     return classes;
+}
+
+uint64_t knownCountTableBytes(uint32_t N, uint16_t L, uint16_t Tmin, uint16_t Tmax, uint16_t K) {
+    constexpr uint64_t kBytesPerCell = 24;  // G (64-bit), cut begin, cut end, etalon
+    uint64_t cells = 0;
+    for (uint16_t k = 0; k < K; ++k) {
+        const int64_t lo = std::max<int64_t>(0, series::startLow(N, Tmin, Tmax, K, k));
+        const int64_t hi =
+            std::min<int64_t>(int64_t{N} - L, series::startHigh(N, L, Tmin, Tmax, K, k));
+        if (hi >= lo)
+            cells += static_cast<uint64_t>(hi - lo + 1);
+    }
+    return cells * kBytesPerCell;
 }
 
 LongOutcome runLongProcedure(uint16_t taskKind, uint16_t seriesKind, const ProcessingInput& input,

@@ -62,6 +62,14 @@ std::vector<uint8_t> positionClassesOf(uint64_t N, uint16_t L, uint16_t Tmin, ui
 // Bytes per sample the unknown-count procedures keep (tables, classes, queue), input excluded.
 inline constexpr uint64_t kLongBytesPerSample = 35;
 
+// The known-count procedures keep layered tables, one cell per pulse k and feasible start of k
+// (at most K·N cells): they run while these fit the budget, and are refused before any work
+// beyond it.
+inline constexpr uint64_t kKnownCountBudgetBytes = uint64_t{4} << 30;
+// Bytes of those tables (a bound over the four procedures: 24 bytes a cell) for K pulses of L
+// samples, starts Tmin..Tmax apart, in N samples.
+uint64_t knownCountTableBytes(uint32_t N, uint16_t L, uint16_t Tmin, uint16_t Tmax, uint16_t K);
+
 // Runs the procedure the dispatch table picks for the kinds. The known-count procedures are
 // refused (their tables grow with K·N; they run on records only).
 LongOutcome runLongProcedure(uint16_t taskKind, uint16_t seriesKind, const ProcessingInput& input,

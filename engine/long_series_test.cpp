@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -168,6 +171,95 @@ TEST(LongSeries, SameChainsAsTheRecordProcedures) {
     for (const Scenario& sc : scenarios)
         for (uint32_t seed = 0; seed < 6; ++seed)
             compareOn(sc, seed);
+}
+
+// A plain dynamic programme over whole fits in 64 bits: the best chain whose first start is at
+// most Tmax - L, whose starts lie Tmin..Tmax apart and whose last start is at least N - Tmax.
+// Returns the distance and the chain's (start, etalon) pairs.
+struct PlainChain {
+    int64_t distance = INT64_MAX;
+    std::vector<std::pair<int32_t, int16_t>> pulses;
+};
+PlainChain plainBestChain(const std::vector<int16_t>& x, const series::Alphabet& alphabet,
+                          const std::vector<uint16_t>& etalons, uint16_t L, uint16_t Tmin,
+                          uint16_t Tmax) {
+    const int64_t N = static_cast<int64_t>(x.size()), kNone = INT64_MAX;
+    std::vector<int64_t> best(N, kNone), from(N, -1);
+    std::vector<int16_t> etalonAt(N, 0);
+    for (int64_t m = 0; m + L <= N; ++m) {
+        int64_t fit = kNone;
+        for (uint16_t e : etalons) {
+            const int16_t* s = alphabet[e - 1].lpData.get();
+            int64_t cost = 0;
+            for (int i = 0; i < L; ++i)
+                cost += int64_t{s[i]} * (s[i] - 2 * int64_t{x[m + i]});
+            if (cost < fit)
+                fit = cost, etalonAt[m] = static_cast<int16_t>(e);
+        }
+        int64_t before = m <= Tmax - L ? 0 : kNone;
+        for (int64_t q = m - Tmax; q <= m - Tmin; ++q)
+            if (q >= 0 && best[q] != kNone && best[q] < before)
+                before = best[q], from[m] = q;
+        if (before != kNone)
+            best[m] = before + fit;
+    }
+    PlainChain chain;
+    int64_t end = -1;
+    for (int64_t m = std::max<int64_t>(0, N - Tmax); m + L <= N; ++m)
+        if (best[m] != kNone && best[m] < chain.distance)
+            chain.distance = best[m], end = m;
+    for (int64_t m = end; m >= 0; m = from[m])
+        chain.pulses.insert(chain.pulses.begin(), {static_cast<int32_t>(m), etalonAt[m]});
+    return chain;
+}
+
+// Beyond the records' length and beyond 32-bit costs: the long procedures give the optimum of the
+// plain programme above, for detection of one etalon, joint detection of three and recognition.
+TEST(LongSeries, ExactOptimumOfLoudSeriesBeyondTheRecords) {
+    const uint16_t L = 12, Tmin = 30, Tmax = 45;
+    const series::Alphabet alphabet = testsupport::makeAlphabet(3, L, 3000);
+    std::mt19937 rng(5);
+    std::normal_distribution<double> noise(0.0, 900.0);
+    std::vector<int16_t> x(100003);
+    std::vector<double> clean(x.size(), 0.0);
+    for (size_t start = 7; start + L <= x.size(); start += Tmin + rng() % (Tmax - Tmin + 1)) {
+        const int16_t* s = alphabet[rng() % 3].lpData.get();
+        for (int i = 0; i < L; ++i)
+            clean[start + i] += s[i];
+    }
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] =
+            static_cast<int16_t>(std::clamp(std::lround(clean[i] + noise(rng)), -32768L, 32767L));
+    const struct { uint16_t task, listCount; } runs[] = {{1, 1}, {4, 3}, {2, 3}};
+    const uint16_t list[] = {1, 2, 3};
+    for (const auto& run : runs) {
+        ProcessingInput in;
+        in.alphabet = &alphabet, in.listCount = run.listCount, in.list = list;
+        in.Tmin = Tmin, in.Tmax = Tmax, in.level = 100;
+        const LongOutcome got = runLongProcedure(
+            run.task, 4, in, {x.data(), static_cast<uint32_t>(x.size()), L}, LongControl{});
+        ASSERT_EQ("", got.refusal);
+        PlainChain want;
+        for (uint16_t e = 1; e <= run.listCount; ++e) {
+            // Recognition explains the series with one etalon: the best of the single-etalon runs.
+            const std::vector<uint16_t> etalons =
+                run.task == 2 ? std::vector<uint16_t>{e}
+                              : std::vector<uint16_t>(list, list + run.listCount);
+            PlainChain c = plainBestChain(x, alphabet, etalons, L, Tmin, Tmax);
+            if (c.distance < want.distance)
+                want = std::move(c);
+            if (run.task != 2)
+                break;
+        }
+        EXPECT_LT(want.distance, int64_t{INT32_MIN});  // far beyond 32 bits
+        ASSERT_FALSE(got.chains.empty()) << run.task;
+        EXPECT_EQ(want.distance, got.chains[0].distance) << run.task;
+        ASSERT_EQ(want.pulses.size(), got.found.size()) << run.task;
+        for (size_t k = 0; k < want.pulses.size(); ++k) {
+            ASSERT_EQ(want.pulses[k].first, got.found[k].start) << run.task << " pulse " << k;
+            ASSERT_EQ(want.pulses[k].second, got.found[k].etalon) << run.task << " pulse " << k;
+        }
+    }
 }
 
 TEST(LongSeries, KnownCountProceduresAreRefusedBeforeAnyWork) {
