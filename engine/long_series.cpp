@@ -1,53 +1,20 @@
 #include "long_series.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <optional>
 
 #include "dp_internal.h"
+#include "long_passes.h"
 #include "long_ranking.h"
 #include "long_tuples.h"
+#include "platform/large_array.h"
 #include "series/generation.h"
 
 namespace engine {
 
 namespace {
-
-int64_t floorDiv(int64_t a, int64_t b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-int64_t ceilDiv(int64_t a, int64_t b) {
-    return -floorDiv(-a, b);
-}
-
-// The class of position m, from the interval bounds the position sets are built from: pulse k
-// of a chain of l pulses (k = 0 .. l-1, l = minP .. maxP) may start at
-// max(k·Tmin, N - (l-k)·Tmax) .. min((k+1)·Tmax - L, N - L - (l-1-k)·Tmin). Solved for the counts
-// that admit m, each condition is a range of l (first, last) or of k and j = l - k (later).
-struct ClassBounds {
-    int64_t N, L, Tmin, Tmax, minP, maxP;
-
-    bool countsMeet(int64_t lo, int64_t hi) const {
-        return std::max(lo, minP) <= std::min(hi, maxP);
-    }
-    uint8_t classOf(int64_t m) const {
-        uint8_t c = 0;
-        if (m > N - L)
-            return c;
-        // The count j of pulses from m to the end: (j-1)·Tmin <= N - L - m and j·Tmax >= N - m.
-        const int64_t jLo = std::max<int64_t>(1, ceilDiv(N - m, Tmax));
-        const int64_t jHi = floorDiv(N - L - m, Tmin) + 1;
-        if (m <= Tmax - L && countsMeet(jLo, jHi))
-            c |= dp::kFirst;
-        // The count k of pulses before m: k·Tmin <= m and (k+1)·Tmax - L >= m.
-        const int64_t kLo = std::max<int64_t>(1, ceilDiv(m + L, Tmax) - 1);
-        const int64_t kHi = floorDiv(m, Tmin);
-        if (kLo <= kHi && jLo <= jHi && countsMeet(kLo + jLo, kHi + jHi))
-            c |= dp::kLater;
-        if (m >= N - Tmax && countsMeet(ceilDiv(m + L, Tmax), kHi + 1))
-            c |= dp::kEnd;
-        return c;
-    }
-};
 
 // The per-position tables of the unknown-count passes, owned.
 struct Tables {
@@ -68,16 +35,47 @@ struct Tables {
           cutEnd(n) {}
 };
 
-// Offers the chain ending at every last-start position, ascending, as the record procedures do.
+// The tables of the pipelined passes, owned; left uninitialised, since the passes write every
+// entry before reading it.
+struct PipelineTables {
+    platform::LargeArray<Cost> cumulative;
+    platform::LargeArray<int32_t> predecessor, etalon;
+    platform::LargeArray<int16_t> cutBegin, cutEnd;
+    PipelineTables(size_t n, bool withEtalon)
+        : cumulative(platform::allocateLargeArray<Cost>(n)),
+          predecessor(platform::allocateLargeArray<int32_t>(n)),
+          etalon(withEtalon ? platform::allocateLargeArray<int32_t>(n) : nullptr),
+          cutBegin(platform::allocateLargeArray<int16_t>(n)),
+          cutEnd(platform::allocateLargeArray<int16_t>(n)) {}
+    dp::LongTables view() const {
+        return {cumulative.get(), predecessor.get(), etalon.get(), cutBegin.get(), cutEnd.get()};
+    }
+};
+
+// Offers the chains ending at the last-start positions as offerEndChains does, but ranks the
+// positions first and follows the predecessors only of those kept.
 template <class EtalonNumber>
-void offerEndChains(Ranking& ranking, const std::vector<uint8_t>& classes, Tables& t,
-                    EtalonNumber etalonNumber) {
-    std::vector<int32_t> chain;
+void offerRankedEndChains(Ranking& ranking, size_t rows, const std::vector<uint8_t>& classes,
+                          const dp::LongTables& t, EtalonNumber etalonNumber) {
+    std::vector<std::pair<Cost, int32_t>> kept;  // ranked as the chains would be
     for (size_t m = 0; m < classes.size(); ++m) {
-        if (!(classes[m] & dp::kEnd) || !ranking.keeps(t.cumulative[m]))
+        if (!(classes[m] & dp::kEnd))
             continue;
-        dp::chainEndingAt(t.predecessor.data(), static_cast<int32_t>(m), chain);
-        LongChain offered{t.cumulative[m], {}};
+        const Cost distance = t.cumulative[m];
+        size_t i = 0;
+        while (i < kept.size() && !(kept[i].first > distance))
+            ++i;
+        if (i >= rows)
+            continue;
+        kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(i),
+                    {distance, static_cast<int32_t>(m)});
+        if (kept.size() > rows)
+            kept.pop_back();
+    }
+    std::vector<int32_t> chain;
+    for (const auto& [distance, end] : kept) {
+        dp::chainEndingAt(t.predecessor, end, chain);
+        LongChain offered{distance, {}};
         offered.pulses.reserve(chain.size());
         for (int32_t q : chain)
             offered.pulses.push_back(
@@ -90,7 +88,21 @@ struct Run {
     const ProcessingInput& input;
     const LongSeries& series;
     const LongControl& control;
+    dp::PositionClasses bounds;
+    bool pipelined;  // the classes allow one ascending pass
     std::vector<uint8_t> classes;
+    bool classesReady = false;
+    std::optional<PipelineTables> pipelineTables;
+    std::optional<Tables> classTables;
+    dp::LongTables tables{};
+
+    Run(const ProcessingInput& in, const LongSeries& s, const LongControl& c)
+        : input(in),
+          series(s),
+          control(c),
+          bounds(s.length, s.etalonLength, in.Tmin, in.Tmax),
+          pipelined(bounds.oneAscendingPass()),
+          classes(s.length) {}
 
     // Progress of pass `done` of `passes`, as the fraction of all the fitting work.
     dp::PassControl passControl(uint32_t done, uint32_t passes) const {
@@ -104,6 +116,34 @@ struct Run {
     }
     bool fits(const std::vector<FitEtalon>& candidates) const {
         return chainCostsFit(series.length / std::max<uint16_t>(input.Tmin, 1) + 1, candidates);
+    }
+    // Pass `done` of `passes` over the whole series into `tables` (made on the first pass);
+    // false when the progress callback stopped it.
+    bool runPasses(const std::vector<FitEtalon>& candidates, uint32_t done, uint32_t passes,
+                   bool withEtalon) {
+        const uint16_t L = series.etalonLength;
+        const dp::PassControl control = passControl(done, passes);
+        if (pipelined) {
+            if (!pipelineTables)
+                tables = pipelineTables.emplace(series.length, withEtalon).view();
+            const bool finished =
+                dp::runLongPasses(series.samples, series.length, L, input.Tmin, input.Tmax, bounds,
+                                  classes, classesReady, candidates, tables, control);
+            classesReady = finished;
+            return finished;
+        }
+        if (!classesReady) {
+            for (uint32_t m = 0; m < series.length; ++m)
+                classes[m] = bounds.of(m);
+            classesReady = true;
+        }
+        if (!classTables) {
+            Tables& t = classTables.emplace(series.length, withEtalon);
+            tables = {t.cumulative.data(), t.predecessor.data(),
+                      withEtalon ? t.etalon.data() : nullptr, t.cutBegin.data(), t.cutEnd.data()};
+        }
+        return dp::runUnknownPasses(series.samples, series.length, L, input.Tmin, input.Tmax,
+                                    classes, candidates, classTables->view(withEtalon), &control);
     }
 };
 
@@ -123,18 +163,17 @@ void detect(Run& r, LongOutcome& out) {
         out.refusal = kCostsTooLarge;
         return;
     }
-    Tables t(r.series.length, true);
-    const dp::PassControl control = r.passControl(0, 1);
-    if (!dp::runUnknownPasses(r.series.samples, r.series.length, L, r.input.Tmin, r.input.Tmax,
-                              r.classes, candidates, t.view(true), &control)) {
+    if (!r.runPasses(candidates, 0, 1, true)) {
         out.stopped = true;
         return;
     }
+    const dp::LongTables& t = r.tables;
     for (size_t m = 0; m < r.classes.size(); ++m)
         if (r.classes[m] & dp::kEnd)
             out.result = std::min(out.result, t.cumulative[m]);
     Ranking ranking(r.control.rows);
-    offerEndChains(ranking, r.classes, t, [&](int32_t q) { return t.etalon[q] + 1; });
+    offerRankedEndChains(ranking, r.control.rows, r.classes, t,
+                         [&](int32_t q) { return t.etalon[q] + 1; });
     out.chains = ranking.take();
     if (!out.chains.empty())
         out.found = out.chains[0].pulses;
@@ -147,7 +186,6 @@ void recognize(Run& r, LongOutcome& out) {
     const uint16_t passes = alphabet.empty() ? 0 : r.input.listCount;
     if (passes == 0)
         return;
-    Tables t(r.series.length, false);
     for (uint16_t i = 0; i < passes; ++i) {
         const uint16_t e = dp::listedEtalon(alphabet, r.input.list[i]);
         const std::vector<FitEtalon> candidate{dp::fitFor(alphabet, e, r.input.level, L)};
@@ -155,13 +193,12 @@ void recognize(Run& r, LongOutcome& out) {
             out.refusal = kCostsTooLarge;
             return;
         }
-        const dp::PassControl control = r.passControl(i, passes);
-        if (!dp::runUnknownPasses(r.series.samples, r.series.length, L, r.input.Tmin, r.input.Tmax,
-                                  r.classes, candidate, t.view(false), &control)) {
+        if (!r.runPasses(candidate, i, passes, false)) {
             out.stopped = true;
             return;
         }
-        offerEndChains(ranking, r.classes, t, [&](int32_t) { return e; });
+        offerRankedEndChains(ranking, r.control.rows, r.classes, r.tables,
+                             [&](int32_t) { return e; });
     }
     out.chains = ranking.take();
     if (!out.chains.empty())
@@ -174,11 +211,9 @@ std::vector<uint8_t> positionClassesOf(uint64_t N, uint16_t L, uint16_t Tmin, ui
     std::vector<uint8_t> classes(N, 0);
     if (Tmin == 0 || Tmax == 0 || N < L)
         return classes;
-    const int64_t minP = std::max<int64_t>(1, (int64_t(N) + L - 1) / Tmax);
-    const int64_t maxP = (int64_t(N) - L + Tmin) / Tmin;
-    const ClassBounds bounds{int64_t(N), L, Tmin, Tmax, minP, maxP};
+    const dp::PositionClasses bounds(N, L, Tmin, Tmax);
     for (uint64_t m = 0; m < N; ++m)
-        classes[m] = bounds.classOf(static_cast<int64_t>(m));
+        classes[m] = bounds.of(static_cast<int64_t>(m));
     return classes;
 }
 
@@ -210,8 +245,7 @@ LongOutcome runLongProcedure(uint16_t taskKind, uint16_t seriesKind, const Proce
         return out;
     }
     try {
-        Run run{in, series, control,
-                positionClassesOf(series.length, series.etalonLength, in.Tmin, in.Tmax)};
+        Run run(in, series, control);
         switch (out.procedure) {
             case Procedure::DetectUnknownNumber:
                 detect(run, out);
@@ -221,6 +255,8 @@ LongOutcome runLongProcedure(uint16_t taskKind, uint16_t seriesKind, const Proce
                 break;
             case Procedure::DetectTuplesUnknownNumber:
             case Procedure::TuplesDetection:
+                for (uint32_t m = 0; m < series.length; ++m)
+                    run.classes[m] = run.bounds.of(m);
                 runLongTuples(in, series, control, run.classes, out);
                 break;
             default:

@@ -236,9 +236,24 @@ TEST(LongSeries, ExactOptimumOfLoudSeriesBeyondTheRecords) {
         ProcessingInput in;
         in.alphabet = &alphabet, in.listCount = run.listCount, in.list = list;
         in.Tmin = Tmin, in.Tmax = Tmax, in.level = 100;
-        const LongOutcome got = runLongProcedure(
-            run.task, 4, in, {x.data(), static_cast<uint32_t>(x.size()), L}, LongControl{});
-        ASSERT_EQ("", got.refusal);
+        // Four chunks of the pipeline, fitted by one to three threads: the same outcome.
+        std::vector<LongOutcome> outcomes;
+        for (unsigned threads : {1u, 2u, 3u}) {
+            LongControl control;
+            control.threads = threads;
+            outcomes.push_back(runLongProcedure(
+                run.task, 4, in, {x.data(), static_cast<uint32_t>(x.size()), L}, control));
+            ASSERT_EQ("", outcomes.back().refusal);
+            ASSERT_EQ(outcomes[0].chains.size(), outcomes.back().chains.size());
+            for (size_t r = 0; r < outcomes[0].chains.size(); ++r) {
+                const LongChain &a = outcomes[0].chains[r], &b = outcomes.back().chains[r];
+                EXPECT_EQ(a.distance, b.distance) << threads << " row " << r;
+                ASSERT_EQ(a.pulses.size(), b.pulses.size()) << threads << " row " << r;
+                for (size_t k = 0; k < a.pulses.size(); ++k)
+                    ASSERT_EQ(a.pulses[k].start, b.pulses[k].start) << threads << " row " << r;
+            }
+        }
+        const LongOutcome& got = outcomes[0];
         PlainChain want;
         for (uint16_t e = 1; e <= run.listCount; ++e) {
             // Recognition explains the series with one etalon: the best of the single-etalon runs.
