@@ -5,9 +5,11 @@ Plants whole copies of the 20 default etalons (starts Tmin..Tmax apart) in Gauss
 sigma 20 on recordings of 10^6 and 10^7 samples, then finds them twice:
 
 * ardentix-cli process --task joint --series unfixed-whole (the whole-series optimum);
-* SciPy's FFT correlation with each etalon, the best least-squares score per position
-  (2 * <x, s> - |s|^2) over the etalons, and peak picking (scipy.signal.find_peaks) with the
-  distance Tmin and the height 0 (a pulse explains the samples better than none).
+* SciPy's FFT correlation with each etalon (overlap-add, scipy.signal.oaconvolve: the fastest
+  of SciPy's FFT correlations for a long series and a short pulse), the best least-squares
+  score per position (2 * <x, s> - |s|^2) over the etalons, and peak picking
+  (scipy.signal.find_peaks) with the distance Tmin and the height 0 (a pulse explains the
+  samples better than none).
 
 Prints both wall-clock times (the CLI's includes reading the .npy file; SciPy's excludes it) and
 the shares of the planted starts each places exactly (at all, and with the right etalon) and
@@ -68,7 +70,7 @@ def run_matched_filter(alphabet, x):
     best = np.full(x.size - alphabet.shape[1] + 1, -np.inf)
     which = np.zeros(best.size, dtype=np.int64)
     for e, s in enumerate(alphabet.astype(np.float64)):
-        score = 2.0 * signal.correlate(xf, s, mode="valid", method="fft") - s @ s
+        score = 2.0 * signal.oaconvolve(xf, s[::-1], mode="valid") - s @ s
         better = score > best
         best[better] = score[better]
         which[better] = e
