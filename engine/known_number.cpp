@@ -8,6 +8,8 @@
 // recognition keeps its K zero pulses and reports etalon -1).
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -53,9 +55,11 @@ Layers layerRanges(const series::SeriesHeader& h, int32_t K) {
 // every m of layer k. Only the value is needed going forward, so the windows of the fixed width
 // Tmax - Tmin + 1 are taken over the previous layer padded with 999999, by block prefix and
 // suffix minima: the minimum of [i, i + w - 1] is min(suffix[i], prefix[i + w - 1]).
+// C is the type of the window values: int32_t where every value of the run fits it (see
+// narrowWindowsFit), else Cost; the minima are the same either way.
+template <class C>
 void windowMinima(const Layers& layers, int32_t k, uint16_t Tmin, uint16_t Tmax,
-                  std::vector<Cost>& prev, std::vector<Cost>& pad, std::vector<Cost>& g,
-                  std::vector<Cost>& h) {
+                  std::vector<C>& prev, std::vector<C>& pad, std::vector<C>& g, std::vector<C>& h) {
     const int32_t w = Tmax - Tmin + 1;
     const int32_t a0 = layers.lo[k] - Tmax;
     const int32_t n = static_cast<int32_t>(prev.size()) + w - 1;
@@ -63,7 +67,8 @@ void windowMinima(const Layers& layers, int32_t k, uint16_t Tmin, uint16_t Tmax,
     const int32_t from = std::max(layers.lo[k - 1], a0);
     const int32_t to = std::min(layers.hi[k - 1], a0 + n - 1);
     for (int32_t c = from; c <= to; ++c)
-        pad[c - a0] = std::min<Cost>(layers.G[layers.at(k - 1, c)], dp::kNoPredecessor);
+        pad[c - a0] =
+            static_cast<C>(std::min<Cost>(layers.G[layers.at(k - 1, c)], dp::kNoPredecessor));
     g.resize(n);
     h.resize(n);
     for (int32_t b = 0; b < n; b += w) {
@@ -77,6 +82,47 @@ void windowMinima(const Layers& layers, int32_t k, uint16_t Tmin, uint16_t Tmax,
     }
     for (size_t i = 0; i < prev.size(); ++i)
         prev[i] = std::min(h[i], g[i + w - 1]);
+}
+
+// True when every window value of a run over these layers fits 32 bits: a value is at most
+// 999999 and at least -K times the largest fit in magnitude, each fit bounded by
+// E + 2·max|x|·Σ|s| of its etalon. The narrow values halve the memory the windows sweep.
+bool narrowWindowsFit(const int16_t* x, uint32_t N, const std::vector<FitEtalon>& candidates,
+                      int32_t K) {
+    int64_t maxSample = 0;
+    for (uint32_t m = 0; m < N; ++m)
+        maxSample = std::max<int64_t>(maxSample, std::abs(int32_t{x[m]}));
+    int64_t perFit = 0;
+    for (const FitEtalon& f : candidates) {
+        int64_t magnitudes = 0;
+        for (uint16_t i = 0; i < f.length; ++i)
+            magnitudes += std::abs(int32_t{f.samples[i]});
+        perFit = std::max(perFit, f.partialEnergy[f.length] + 2 * maxSample * magnitudes);
+    }
+    return (int64_t{K} + 1) * perFit + dp::kNoPredecessor < int64_t{INT32_MAX};
+}
+
+template <class C>
+void fillLayersWith(const std::vector<LocalFit>& fits, uint16_t Tmin, uint16_t Tmax,
+                    const std::vector<FitEtalon>& candidates, Layers& layers) {
+    std::vector<C> prev, pad, g, h;
+    for (int32_t k = 0; k < layers.K; ++k) {
+        if (layers.empty(k))
+            continue;
+        const int32_t n = layers.hi[k] - layers.lo[k] + 1;
+        prev.assign(n, k == 0 ? C{0} : C{dp::kNoPredecessor});
+        if (k > 0 && !layers.empty(k - 1) && Tmin <= Tmax)
+            windowMinima(layers, k, Tmin, Tmax, prev, pad, g, h);
+        for (int32_t m = layers.lo[k]; m <= layers.hi[k]; ++m) {
+            const LocalFit& f = fits[m];
+            const int32_t i = layers.at(k, m);
+            layers.G[i] = Cost{prev[m - layers.lo[k]]} + f.cost;
+            layers.cutBegin[i] = f.cutBegin;
+            layers.cutEnd[i] = f.cutEnd;
+            if (layers.etalon)
+                layers.etalon[i] = candidates[f.candidate].etalonIndex;
+        }
+    }
 }
 
 // G_k[m] = prev + best local fit at m, prev being 0 for layer 0 and otherwise the smallest
@@ -100,24 +146,10 @@ void fillLayers(const int16_t* x, uint32_t N, uint16_t Tmin, uint16_t Tmax,
         bestLocalFits(x, m, end - m, candidates, fits.data() + m);
         m = end;
     }
-    std::vector<Cost> prev, pad, g, h;
-    for (int32_t k = 0; k < layers.K; ++k) {
-        if (layers.empty(k))
-            continue;
-        const int32_t n = layers.hi[k] - layers.lo[k] + 1;
-        prev.assign(n, k == 0 ? Cost{0} : Cost{dp::kNoPredecessor});
-        if (k > 0 && !layers.empty(k - 1) && Tmin <= Tmax)
-            windowMinima(layers, k, Tmin, Tmax, prev, pad, g, h);
-        for (int32_t m = layers.lo[k]; m <= layers.hi[k]; ++m) {
-            const LocalFit& f = fits[m];
-            const int32_t i = layers.at(k, m);
-            layers.G[i] = prev[m - layers.lo[k]] + f.cost;
-            layers.cutBegin[i] = f.cutBegin;
-            layers.cutEnd[i] = f.cutEnd;
-            if (layers.etalon)
-                layers.etalon[i] = candidates[f.candidate].etalonIndex;
-        }
-    }
+    if (narrowWindowsFit(x, N, candidates, layers.K))
+        fillLayersWith<int32_t>(fits, Tmin, Tmax, candidates, layers);
+    else
+        fillLayersWith<Cost>(fits, Tmin, Tmax, candidates, layers);
 }
 
 // The first position of the last layer with the smallest cost below 9999999, or -1.
