@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "io/npy_test_util.h"
 #include "run_cli.h"
 
 namespace {
@@ -62,6 +63,17 @@ class LongRecording : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
+    // The samples as a little-endian int16 .npy file, as numpy writes them.
+    std::string writeNpy(const std::string& name, const std::vector<int16_t>& v) const {
+        std::vector<uint8_t> bytes;
+        for (int16_t s : v) {
+            bytes.push_back(static_cast<uint8_t>(s & 0xff));
+            bytes.push_back(static_cast<uint8_t>((s >> 8) & 0xff));
+        }
+        std::ofstream(path(name), std::ios::binary)
+            << npytest::npyBytes("<i2", v.size(), bytes, false);
+        return path(name);
+    }
     std::string writeSamples(const std::string& name, const std::vector<int16_t>& v) const {
         std::ofstream out(path(name));
         for (int16_t s : v)
@@ -92,7 +104,7 @@ int64_t exactCost(const Planted& p) {
 
 TEST_F(LongRecording, LoudMillionSamplesAreProcessedWholeAndExactly) {
     const Planted p = plant(1000000, 7);
-    const std::string input = writeSamples("long.csv", p.samples);
+    const std::string input = writeNpy("long.npy", p.samples);
     const std::string args = "process --input " + input + " --alphabet " + writeAlphabet(p.etalon) +
                              " --task detection --series unfixed-whole --etalons 1 --tmin 100 "
                              "--tmax 200 --json";
@@ -122,10 +134,6 @@ TEST_F(LongRecording, LoudMillionSamplesAreProcessedWholeAndExactly) {
             reference = same.dump();
         EXPECT_EQ(reference, same.dump()) << "threads " << threads;
     }
-    // On request the samples are repeated.
-    const testsupport::CliResult all = run(args + " --json-samples always");
-    ASSERT_EQ(0, all.status);
-    EXPECT_EQ(p.samples.size(), json::parse(all.out)["noisy"].size());
 }
 
 // Starts of every planted pulse also for the tuple procedures and recognition, which keep one
@@ -143,6 +151,7 @@ TEST_F(LongRecording, EveryUnknownCountTaskPlacesThePlantedStarts) {
         const testsupport::CliResult r = run(common + task);
         ASSERT_EQ(0, r.status) << task;
         const json found = json::parse(r.out)["found"]["pulses"];
+        EXPECT_TRUE(json::parse(r.out)["noisy"].is_null()) << task;
         ASSERT_EQ(p.starts.size(), found.size()) << task;
         for (size_t k = 0; k < p.starts.size(); ++k)
             ASSERT_EQ(p.starts[k], found[k]["start"].get<int32_t>()) << task << " pulse " << k;
@@ -151,6 +160,24 @@ TEST_F(LongRecording, EveryUnknownCountTaskPlacesThePlantedStarts) {
 
 // Known-count procedures keep tables of about K·N cells: beyond the records' length, or beyond
 // the memory budget within it, they are refused before any work, nothing written.
+// The samples of a long recording are repeated in the JSON on request only.
+TEST_F(LongRecording, JsonRepeatsTheSamplesOnRequest) {
+    const Planted p = plant(40000, 3);
+    const std::string args = "process --input " + writeSamples("long.csv", p.samples) +
+                             " --alphabet " + writeAlphabet(p.etalon) +
+                             " --tmin 100 --tmax 200 --json --json-samples ";
+    for (const char* when : {"auto", "never", "always"}) {
+        const testsupport::CliResult r = run(args + when);
+        ASSERT_EQ(0, r.status) << when;
+        const json noisy = json::parse(r.out)["noisy"];
+        if (std::string(when) == "always")
+            EXPECT_EQ(json(p.samples), noisy);
+        else
+            EXPECT_TRUE(noisy.is_null()) << when;
+    }
+    EXPECT_EQ(2, run(args + "sometimes").status);
+}
+
 TEST_F(LongRecording, KnownCountIsRefusedBeforeAnyWork) {
     const std::string input = writeSamples("long.csv", std::vector<int16_t>(50000, 3));
     const struct {
