@@ -91,6 +91,9 @@ class ImageSurface : public Surface {
     bool inBox(int64_t x, int64_t y) const {
         return x >= box_.left && x < box_.right && y >= box_.top && y < box_.bottom;
     }
+    // Adds the band of rows top..bottom-1 with the spans that `rects` cover there, extending
+    // the band above instead when its spans are the same.
+    void addBand(int32_t top, int32_t bottom, const std::vector<Rect>& rects);
     const Band* bandAt(int32_t y) const;
     bool visible(int64_t x, int64_t y) const;
     bool inSpans(const Band& band, int64_t x) const;
