@@ -26,6 +26,7 @@
 //   outlines ignore the pen style.
 // - textOut draws inside its extent only: glyph parts outside the text cell are cut off.
 // - getPixel answers kInvalidColour outside the picture and outside the clip region, as GDI does.
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -125,5 +126,32 @@ class ImageSurface : public Surface {
     int32_t x_ = 0, y_ = 0;
     uint32_t phase_ = 0;  // styled-pen position, 0..23, restarted by moveTo
 };
+
+// The clip region's look-ups, inline for the rasterisers' inner loops.
+
+inline const ImageSurface::Band* ImageSurface::bandAt(int32_t y) const {
+    auto it = std::upper_bound(bands_.begin(), bands_.end(), y,
+                               [](int32_t v, const Band& b) { return v < b.top; });
+    if (it == bands_.begin())
+        return nullptr;
+    --it;
+    return y < it->bottom ? &*it : nullptr;
+}
+
+inline bool ImageSurface::inSpans(const Band& band, int64_t x) const {
+    for (uint32_t i = band.first; i < band.first + band.count; ++i)
+        if (x >= spans_[i].left && x < spans_[i].right)
+            return true;
+    return false;
+}
+
+inline bool ImageSurface::visible(int64_t x, int64_t y) const {
+    if (!inBox(x, y))
+        return false;
+    if (!region_)
+        return true;
+    const Band* band = bandAt(static_cast<int32_t>(y));
+    return band && inSpans(*band, x);
+}
 
 }  // namespace render

@@ -1,5 +1,5 @@
-// The clip region of the image surface: the rectangles as horizontal bands of disjoint spans,
-// and the look-ups that decide whether a pixel may be drawn.
+// The clip region of the image surface: the rectangles as horizontal bands of disjoint spans
+// (the look-ups that use them are inline in the header, for the rasterisers' inner loops).
 
 #include <algorithm>
 #include <limits>
@@ -73,31 +73,6 @@ void ImageSurface::addBand(int32_t top, int32_t bottom, const std::vector<Rect>&
     bands_.push_back(
         {top, bottom, static_cast<uint32_t>(spans_.size()), static_cast<uint32_t>(merged.size())});
     spans_.insert(spans_.end(), merged.begin(), merged.end());
-}
-
-const ImageSurface::Band* ImageSurface::bandAt(int32_t y) const {
-    auto it = std::upper_bound(bands_.begin(), bands_.end(), y,
-                               [](int32_t v, const Band& b) { return v < b.top; });
-    if (it == bands_.begin())
-        return nullptr;
-    --it;
-    return y < it->bottom ? &*it : nullptr;
-}
-
-bool ImageSurface::visible(int64_t x, int64_t y) const {
-    if (!inBox(x, y))
-        return false;
-    if (!region_)
-        return true;
-    const Band* band = bandAt(static_cast<int32_t>(y));
-    return band && inSpans(*band, x);
-}
-
-bool ImageSurface::inSpans(const Band& band, int64_t x) const {
-    for (uint32_t i = band.first; i < band.first + band.count; ++i)
-        if (x >= spans_[i].left && x < spans_[i].right)
-            return true;
-    return false;
 }
 
 }  // namespace render
