@@ -226,44 +226,54 @@ void ImageSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bot
     if (W <= 0 || H <= 0)
         return;
     const bool fill = !brush_.hollow;
+    if (pen_.style == PenStyle::Null) {
+        if (fill)
+            fillEllipse(l, t, W, H);
+    } else if (pen_.width > 1) {
+        wideEllipse(l, t, W, H, fill);
+    } else {
+        thinEllipse(l, t, W, H, fill);
+    }
+}
+
+void ImageSurface::fillEllipse(int64_t l, int64_t t, int64_t W, int64_t H) {
+    const uint32_t paint = toPixel(brush_.colour);
+    int64_t xs, xe;
+    for (int64_t y = std::max<int64_t>(t, box_.top); y < std::min<int64_t>(t + H, box_.bottom); ++y)
+        if (ellipseRow(l, t, W - 1, H - 1, y, xs, xe))
+            fillSpan(y, xs, xe + 1, paint);
+}
+
+void ImageSurface::wideEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool fill) {
     const uint32_t paint = toPixel(brush_.colour);
     const uint32_t ink = toPixel(pen_.colour);
+    // A ring centred on the 1-pixel outline: `lo` pixels outside it, `hi` inside.
+    const int64_t lo = pen_.width / 2, hi = pen_.width - 1 - lo;
+    const int64_t ol = l - lo, ot = t - lo, oW = W + pen_.width - 1, oH = H + pen_.width - 1;
+    const int64_t il = l + hi + 1, it = t + hi + 1, iW = W - pen_.width - 1,
+                  iH = H - pen_.width - 1;
+    const int64_t y0 = std::max<int64_t>(ot, box_.top);
+    const int64_t y1 = std::min<int64_t>(ot + oH, box_.bottom);
     int64_t xs, xe;
-
-    if (pen_.style == PenStyle::Null) {
-        if (!fill)
-            return;
-        for (int64_t y = std::max<int64_t>(t, box_.top); y < std::min<int64_t>(b, box_.bottom); ++y)
-            if (ellipseRow(l, t, W - 1, H - 1, y, xs, xe))
-                fillSpan(y, xs, xe + 1, paint);
-        return;
-    }
-
-    if (pen_.width > 1) {
-        // A ring centred on the 1-pixel outline: `lo` pixels outside it, `hi` inside.
-        const int64_t lo = pen_.width / 2, hi = pen_.width - 1 - lo;
-        const int64_t ol = l - lo, ot = t - lo, oW = W + pen_.width - 1, oH = H + pen_.width - 1;
-        const int64_t il = l + hi + 1, it = t + hi + 1, iW = W - pen_.width - 1,
-                      iH = H - pen_.width - 1;
-        const int64_t y0 = std::max<int64_t>(ot, box_.top);
-        const int64_t y1 = std::min<int64_t>(ot + oH, box_.bottom);
-        for (int64_t y = y0; y < y1; ++y) {
-            if (!ellipseRow(ol, ot, oW, oH, y, xs, xe))
-                continue;
-            int64_t is, ie;
-            if (ellipseRow(il, it, iW, iH, y, is, ie)) {
-                if (fill)
-                    fillSpan(y, is, ie + 1, paint);
-                fillSpan(y, xs, is, ink);
-                fillSpan(y, ie + 1, xe + 1, ink);
-            } else {
-                fillSpan(y, xs, xe + 1, ink);
-            }
+    for (int64_t y = y0; y < y1; ++y) {
+        if (!ellipseRow(ol, ot, oW, oH, y, xs, xe))
+            continue;
+        int64_t is, ie;
+        if (ellipseRow(il, it, iW, iH, y, is, ie)) {
+            if (fill)
+                fillSpan(y, is, ie + 1, paint);
+            fillSpan(y, xs, is, ink);
+            fillSpan(y, ie + 1, xe + 1, ink);
+        } else {
+            fillSpan(y, xs, xe + 1, ink);
         }
-        return;
     }
+}
 
-    // 1-pixel outline: the pixels of the shape with a 4-neighbour outside it.
+void ImageSurface::thinEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool fill) {
+    const uint32_t paint = toPixel(brush_.colour);
+    const uint32_t ink = toPixel(pen_.colour);
+    // The outline: the pixels of the shape with a 4-neighbour outside it.
     auto span = [&](int64_t y, int64_t& s, int64_t& e) {
         if (!ellipseRow(l, t, W, H, y, s, e)) {
             s = 1;
@@ -271,7 +281,7 @@ void ImageSurface::ellipse(int32_t left, int32_t top, int32_t right, int32_t bot
         }
     };
     const int64_t y0 = std::max<int64_t>(t, box_.top);
-    const int64_t y1 = std::min<int64_t>(b, box_.bottom);
+    const int64_t y1 = std::min<int64_t>(t + H, box_.bottom);
     if (y0 >= y1)
         return;
     int64_t ps, pe, cs, ce, ns, ne;

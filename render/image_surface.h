@@ -106,9 +106,17 @@ class ImageSurface : public Surface {
 
     // A 1-pixel line with the current pen, its style starting at `phase`, which it advances.
     void thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t& phase);
+    // Narrows steps first..last to those whose minor coordinate lies inside the box; false when
+    // none is left.
+    bool keepMinorInBox(const LineSteps& s, int64_t& first, int64_t& last) const;
     template <bool Region, bool Styled>
     void thinLineSteps(const LineSteps& s, int64_t first, int64_t last, uint32_t phase);
     void wideLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width, uint32_t pixel);
+    // The ellipse inscribed in W x H pixels from (l, t): its inside filled with the brush, or
+    // outlined with a wide or a 1-pixel pen (and filled inside the outline when `fill`).
+    void fillEllipse(int64_t l, int64_t t, int64_t W, int64_t H);
+    void wideEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool fill);
+    void thinEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool fill);
 
     uint32_t* pixels_;
     int32_t width_, height_, stride_;

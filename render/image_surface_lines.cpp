@@ -44,6 +44,36 @@ constexpr uint32_t styleMask(PenStyle style) {
     }
 }
 
+// An edge of a wide segment's body: on row ys an edge from ylo to yhi crosses at
+// x = x0 + (ys - y0) · k (a flat edge: from x0 to k).
+struct Edge {
+    double ylo, yhi, y0, x0, k;
+    bool flat;
+};
+
+// The edges of the body of the segment a..b of half width r, the segment moved by ±r across
+// itself; none for a segment of no length.
+int segmentEdges(double ax, double ay, double bx, double by, double r, Edge (&edges)[4]) {
+    const double len = std::hypot(bx - ax, by - ay);
+    if (!(len > 0))
+        return 0;
+    const double nx = -(by - ay) / len * r, ny = (bx - ax) / len * r;
+    const double q[4][2] = {
+        {ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
+    for (int e = 0; e < 4; ++e) {
+        const double* p = q[e];
+        const double* n = q[(e + 1) % 4];
+        const bool flat = p[1] == n[1];
+        edges[e] = {std::min(p[1], n[1]),
+                    std::max(p[1], n[1]),
+                    p[1],
+                    flat ? std::min(p[0], n[0]) : p[0],
+                    flat ? std::max(p[0], n[0]) : (n[0] - p[0]) / (n[1] - p[1]),
+                    flat};
+    }
+    return 4;
+}
+
 }  // namespace
 
 void ImageSurface::moveTo(int32_t x, int32_t y) {
@@ -63,6 +93,32 @@ void ImageSurface::lineTo(int32_t x, int32_t y) {
     y_ = y;
 }
 
+// Narrows steps first..last to those whose minor coordinate n0 + ns·k lies inside the box too:
+// k from kLo to kHi. k(i) >= K when 2·i·minor + major - 1 >= 2·major·K; k(i) <= K when
+// 2·i·minor <= 2·major·(K + 1) - major. False when no step is left.
+bool ImageSurface::keepMinorInBox(const LineSteps& s, int64_t& first, int64_t& last) const {
+    using I128 = __int128;
+    const int64_t twoMajor = 2 * s.major, twoMinor = 2 * s.minor;
+    const int64_t minorLo = s.xMajor ? box_.top : box_.left;
+    const int64_t minorHi = (s.xMajor ? box_.bottom : box_.right) - 1;
+    const int64_t kLo = s.ns > 0 ? minorLo - s.n0 : s.n0 - minorHi;
+    const int64_t kHi = s.ns > 0 ? minorHi - s.n0 : s.n0 - minorLo;
+    if (kHi < 0)
+        return false;
+    if (s.minor == 0) {
+        if (kLo > 0)
+            return false;
+    } else {
+        if (kLo > 0) {
+            const I128 num = I128{twoMajor} * kLo - s.major + 1;
+            first = std::max(first, static_cast<int64_t>((num + twoMinor - 1) / twoMinor));
+        }
+        const I128 num = I128{twoMajor} * (kHi + 1) - s.major;
+        last = std::min(last, static_cast<int64_t>(num / twoMinor));
+    }
+    return first <= last;
+}
+
 // Steps first..last of a 1-pixel line: step i paints major = m0 + ms·i and
 // minor = n0 + ns·floor((2·i·minor + major - 1) / (2·major)).
 template <bool Region, bool Styled>
@@ -74,27 +130,7 @@ void ImageSurface::thinLineSteps(const LineSteps& s, int64_t first, int64_t last
     const int64_t twoMajor = 2 * s.major, twoMinor = 2 * s.minor;
     using I128 = __int128;
 
-    // Keep only the steps whose minor coordinate n0 + ns·k lies inside the box too: k from kLo
-    // to kHi. k(i) >= K when 2·i·minor + major - 1 >= 2·major·K; k(i) <= K when
-    // 2·i·minor <= 2·major·(K + 1) - major.
-    const int64_t minorLo = s.xMajor ? box_.top : box_.left;
-    const int64_t minorHi = (s.xMajor ? box_.bottom : box_.right) - 1;
-    const int64_t kLo = s.ns > 0 ? minorLo - s.n0 : s.n0 - minorHi;
-    const int64_t kHi = s.ns > 0 ? minorHi - s.n0 : s.n0 - minorLo;
-    if (kHi < 0)
-        return;
-    if (s.minor == 0) {
-        if (kLo > 0)
-            return;
-    } else {
-        if (kLo > 0) {
-            const I128 num = I128{twoMajor} * kLo - s.major + 1;
-            first = std::max(first, static_cast<int64_t>((num + twoMinor - 1) / twoMinor));
-        }
-        const I128 num = I128{twoMajor} * (kHi + 1) - s.major;
-        last = std::min(last, static_cast<int64_t>(num / twoMinor));
-    }
-    if (first > last)
+    if (!keepMinorInBox(s, first, last))
         return;
 
     const I128 start = I128{2 * first} * s.minor + s.major - 1;
@@ -179,31 +215,8 @@ void ImageSurface::wideLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int3
     const double r = width / 2.0, r2 = r * r;
     const double o = width % 2 == 0 ? 0.5 : 0.0;  // pixel centres' offset for even widths
     const double ax = x0, ay = y0, bx = x1, by = y1;
-    const double len = std::hypot(bx - ax, by - ay);
-    // The edges of the segment's body, the segment moved by ±r across itself: on row ys an edge
-    // from ylo to yhi crosses at x = x0 + (ys - y0) · k (a flat edge: from xa to xb).
-    struct Edge {
-        double ylo, yhi, y0, x0, k;
-        bool flat;
-    };
     Edge edges[4];
-    int edgeCount = 0;
-    if (len > 0) {
-        const double nx = -(by - ay) / len * r, ny = (bx - ax) / len * r;
-        const double q[4][2] = {
-            {ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
-        for (int e = 0; e < 4; ++e) {
-            const double* p = q[e];
-            const double* n = q[(e + 1) % 4];
-            const bool flat = p[1] == n[1];
-            edges[edgeCount++] = {std::min(p[1], n[1]),
-                                  std::max(p[1], n[1]),
-                                  p[1],
-                                  flat ? std::min(p[0], n[0]) : p[0],
-                                  flat ? std::max(p[0], n[0]) : (n[0] - p[0]) / (n[1] - p[1]),
-                                  flat};
-        }
-    }
+    const int edgeCount = segmentEdges(ax, ay, bx, by, r, edges);
     const int64_t top =
         std::max<int64_t>(box_.top, static_cast<int64_t>(std::floor(std::min(ay, by) - r - o)));
     const int64_t bottom = std::min<int64_t>(
