@@ -245,8 +245,6 @@ void ImageSurface::fillEllipse(int64_t l, int64_t t, int64_t W, int64_t H) {
 }
 
 void ImageSurface::wideEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool fill) {
-    const uint32_t paint = toPixel(brush_.colour);
-    const uint32_t ink = toPixel(pen_.colour);
     // A ring centred on the 1-pixel outline: `lo` pixels outside it, `hi` inside.
     const int64_t lo = pen_.width / 2, hi = pen_.width - 1 - lo;
     const int64_t ol = l - lo, ot = t - lo, oW = W + pen_.width - 1, oH = H + pen_.width - 1;
@@ -258,21 +256,13 @@ void ImageSurface::wideEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool 
     for (int64_t y = y0; y < y1; ++y) {
         if (!ellipseRow(ol, ot, oW, oH, y, xs, xe))
             continue;
-        int64_t is, ie;
-        if (ellipseRow(il, it, iW, iH, y, is, ie)) {
-            if (fill)
-                fillSpan(y, is, ie + 1, paint);
-            fillSpan(y, xs, is, ink);
-            fillSpan(y, ie + 1, xe + 1, ink);
-        } else {
-            fillSpan(y, xs, xe + 1, ink);
-        }
+        int64_t is = 1, ie = 0;
+        const bool inside = ellipseRow(il, it, iW, iH, y, is, ie);
+        outlineRow(y, xs, xe, is, ie, inside, fill);
     }
 }
 
 void ImageSurface::thinEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool fill) {
-    const uint32_t paint = toPixel(brush_.colour);
-    const uint32_t ink = toPixel(pen_.colour);
     // The outline: the pixels of the shape with a 4-neighbour outside it.
     auto span = [&](int64_t y, int64_t& s, int64_t& e) {
         if (!ellipseRow(l, t, W, H, y, s, e)) {
@@ -291,17 +281,23 @@ void ImageSurface::thinEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool 
         span(y + 1, ns, ne);
         const int64_t is = std::max({cs + 1, ps, ns});
         const int64_t ie = std::min({ce - 1, pe, ne});
-        if (is <= ie) {
-            if (fill)
-                fillSpan(y, is, ie + 1, paint);
-            fillSpan(y, cs, is, ink);
-            fillSpan(y, ie + 1, ce + 1, ink);
-        } else {
-            fillSpan(y, cs, ce + 1, ink);
-        }
+        outlineRow(y, cs, ce, is, ie, is <= ie, fill);
         ps = cs, pe = ce;
         cs = ns, ce = ne;
     }
+}
+
+void ImageSurface::outlineRow(int64_t y, int64_t xs, int64_t xe, int64_t is, int64_t ie,
+                              bool inside, bool fill) {
+    const uint32_t ink = toPixel(pen_.colour);
+    if (!inside) {
+        fillSpan(y, xs, xe + 1, ink);
+        return;
+    }
+    if (fill)
+        fillSpan(y, is, ie + 1, toPixel(brush_.colour));
+    fillSpan(y, xs, is, ink);
+    fillSpan(y, ie + 1, xe + 1, ink);
 }
 
 void ImageSurface::fillRect(const Rect& rect, Colour colour) {

@@ -117,6 +117,10 @@ class ImageSurface : public Surface {
     void fillEllipse(int64_t l, int64_t t, int64_t W, int64_t H);
     void wideEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool fill);
     void thinEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool fill);
+    // Row y of an outlined shape covering xs..xe: with an inside is..ie, the inside gets the
+    // brush (when `fill`) and the rest the pen; without one the whole row gets the pen.
+    void outlineRow(int64_t y, int64_t xs, int64_t xe, int64_t is, int64_t ie, bool inside,
+                    bool fill);
 
     uint32_t* pixels_;
     int32_t width_, height_, stride_;
