@@ -262,6 +262,26 @@ TEST(StatCutoffBrelling, ErrorsGrowWithTheNoise) {
     EXPECT_LE(s.record->simulationStartTime, s.record->simulationEndTime);
 }
 
+// The times belong to the record's last run: a refused run and a new layout of the record keep
+// them, the next run replaces them.
+TEST(StatCutoffBrelling, RunTimesStayWithTheRecord) {
+    Sim s(1, 8, {1}, {3}, {0}, 2);
+    platform::RecordingWindow window;
+    s.record->simulationStartTime = 1;
+    s.record->simulationEndTime = 2;
+    s.record->repeats = 0;
+    ASSERT_EQ(s.run(window), 0);
+    EXPECT_EQ(s.record->simulationStartTime, 1);
+    EXPECT_EQ(s.record->simulationEndTime, 2);
+    s.record = getRestErrHeader(window, 1, 1, 2, std::move(s.record));
+    ASSERT_EQ(initRestErrHeader(window, 1, 3, 1, 1, 0, 1, 2, s.record.get()), 1);
+    EXPECT_EQ(s.record->simulationStartTime, 1);
+    EXPECT_EQ(s.record->simulationEndTime, 2);
+    ASSERT_EQ(s.run(window), 1);
+    EXPECT_GT(s.record->simulationStartTime, 2);
+    EXPECT_LE(s.record->simulationStartTime, s.record->simulationEndTime);
+}
+
 // Runs the planner over the whole grid of a set-up.
 // (For the plain task kinds the series record's subset is cleared first, so that only the
 // assignment decides the etalons.)
