@@ -3,7 +3,7 @@
 
 #include "paint.h"
 #include "render/simulation_graphs.h"
-#include "simulation/driver.h"
+#include "simulation/rest_error_header.h"
 
 namespace app {
 
@@ -13,8 +13,10 @@ void drawSimulationGraphs(AppSettings& a, render::Surface& surface) {
     settings.graphKind = a.simGraphKind;
     settings.fixedUpperBound = a.fixedUpperBound;
     settings.upperBound = a.upperBound;
-    settings.startTime = simulation::simulationStartTime;
-    settings.endTime = simulation::simulationEndTime;
+    if (a.lpRestErrorHeader) {
+        settings.startTime = a.lpRestErrorHeader->simulationStartTime;
+        settings.endTime = a.lpRestErrorHeader->simulationEndTime;
+    }
     settings.etalons = &a.etalons;
     render::DrawDetectionArrayZ(a.window(), surface, a.layout, settings, a.wRequiredCount,
                                 a.lpEtalonNumbersList.get(), a.lpRestErrorHeader.get(),

@@ -60,8 +60,19 @@ void BM_TwoShardsAgainstTwoThreads(benchmark::State& state) {
                 context.streams = &p.streams;
                 context.threads = 1;
                 simulation::ShardResult result;
-                if (!simulation::simulateShard(p.window, p.record.get(), 20, p.alphabet, 1, kList,
-                                               8, 1, 75, 75, *p.header, context, {i, 2}, result))
+                const simulation::RunRequest request{.window = p.window,
+                                                     .record = p.record.get(),
+                                                     .etalonCount = 20,
+                                                     .alphabet = p.alphabet,
+                                                     .listCount = 1,
+                                                     .requiredList = kList,
+                                                     .seriesKind = 8,
+                                                     .taskKind = 1,
+                                                     .createSavedLevel = 75,
+                                                     .processSavedLevel = 75,
+                                                     .seriesRecord = *p.header,
+                                                     .context = context};
+                if (!simulation::simulateShard(request, {i, 2}, result))
                     state.SkipWithError("shard failed");
             });
     }
@@ -79,24 +90,24 @@ BENCHMARK(BM_TwoShardsAgainstTwoThreads)
 void BM_PlanLastShard(benchmark::State& state) {
     const uint16_t task = uint16_t(state.range(0));
     simulation::RunParameters run;
-    run.M = 20;
-    run.n = 1;
+    run.etalonCount = 20;
+    run.requiredCount = 1;
     run.list = kList;
     run.taskKind = task;
     run.seriesKind = task == 1 ? 8 : 40;
-    run.N = 1200;
+    run.seriesLength = 1200;
     run.Tmin = 40;
     run.Tmax = 181;
     run.etalonLength = 20;
     run.maxPulses = 30;
     run.capacity = 30;
-    run.P = 25;
-    run.L = 29;
-    run.pulses.resize(run.P);
+    run.pulseValueCount = 25;
+    run.noiseLevelCount = 29;
+    run.pulses.resize(run.pulseValueCount);
     std::iota(run.pulses.begin(), run.pulses.end(), int16_t{6});
-    for (uint16_t k = 0; k < run.L; ++k)
+    for (uint16_t k = 0; k < run.noiseLevelCount; ++k)
         run.levels.push_back(int16_t(5 * k));
-    run.u = 10000;
+    run.repeats = 10000;
     if (task != 1) {
         run.subset = {3, 5, 7};
         run.subsetSize = 3;

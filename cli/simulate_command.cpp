@@ -111,10 +111,19 @@ int runShard(const RunDefinition& d, simulation::ShardPart part, const ShardSett
     interrupted = false;
     auto previous = std::signal(SIGINT, onInterrupt);
     simulation::ShardResult result;
-    const int complete = simulation::simulateShard(
-        prepared.window, prepared.record.get(), d.alphabetSize, prepared.alphabet,
-        uint16_t(prepared.required.size()), prepared.required.data(), d.seriesKind, d.taskKind,
-        d.createLevel, d.processLevel, *prepared.header, context, part, result);
+    const simulation::RunRequest request{.window = prepared.window,
+                                         .record = prepared.record.get(),
+                                         .etalonCount = d.alphabetSize,
+                                         .alphabet = prepared.alphabet,
+                                         .listCount = uint16_t(prepared.required.size()),
+                                         .requiredList = prepared.required.data(),
+                                         .seriesKind = d.seriesKind,
+                                         .taskKind = d.taskKind,
+                                         .createSavedLevel = d.createLevel,
+                                         .processSavedLevel = d.processLevel,
+                                         .seriesRecord = *prepared.header,
+                                         .context = context};
+    const int complete = simulation::simulateShard(request, part, result);
     std::signal(SIGINT, previous);
     const double elapsed = printer->seconds();
     messages = prepared.window.messages();
@@ -134,8 +143,8 @@ int runShard(const RunDefinition& d, simulation::ShardPart part, const ShardSett
                                       prepared.required.data(), *prepared.header);
     partial.setupMessages.assign(messages.begin(), messages.begin() + setupCount);
     partial.runMessages.assign(messages.begin() + setupCount, messages.end());
-    partial.startTime = simulation::simulationStartTime;
-    partial.endTime = simulation::simulationEndTime;
+    partial.startTime = prepared.record->simulationStartTime;
+    partial.endTime = prepared.record->simulationEndTime;
     partial.elapsedSeconds = elapsed;
     partial.planningSeconds = result.planningSeconds;
     return 0;

@@ -2,7 +2,7 @@
 
 #include "common.h"
 #include "report_json.h"
-#include "simulation/driver.h"
+#include "simulation/rest_error_header.h"
 #include "ui_state_screens.h"
 
 namespace cli {
@@ -28,8 +28,8 @@ json simulationStateJson(const app::AppSettings& a) {
     if (!a.lpRestErrorHeader)
         return nullptr;
     json record = simulationRecordJson(*a.lpRestErrorHeader);
-    record["simulationStartTime"] = static_cast<int64_t>(simulation::simulationStartTime);
-    record["simulationEndTime"] = static_cast<int64_t>(simulation::simulationEndTime);
+    record["simulationStartTime"] = static_cast<int64_t>(a.lpRestErrorHeader->simulationStartTime);
+    record["simulationEndTime"] = static_cast<int64_t>(a.lpRestErrorHeader->simulationEndTime);
     return record;
 }
 

@@ -9,64 +9,18 @@
 #include <set>
 #include <vector>
 
-#include "engine/dispatch.h"
 #include "engine/local_fit.h"
-#include "platform/allocation.h"
+#include "engine/procedures_fixture.h"
 #include "position_classes.h"
 #include "test_series.h"
 
 namespace engine {
 namespace {
 
-constexpr int32_t kUnreached = 99999999, kNoChain = 9999999, kNoPredecessor = 999999;
-
-// ---------------------------------------------------------------------------------------------
-// Fixtures: tiny series (N = 60, L = 6) and a default-sized one.
-
-struct Tiny {
-    uint16_t M = 4, L = 6, Tmin = 8, Tmax = 20, K = 4, level = 100;
-    uint32_t N = 60;
-    int16_t sigma = 40;
-};
-
-series::SeriesHeaderPtr makeTinySeries(const series::Alphabet& alphabet, const Tiny& t,
-                                       std::vector<uint16_t> sequence, uint32_t streamSkew = 0) {
-    series::RandomStreams streams;
-    for (uint32_t i = 0; i < streamSkew; ++i) {
-        series::nextRandom(streams.position);
-        series::nextRandom(streams.noise);
-        series::nextRandom(streams.cutBegin);
-    }
-    testsupport::SeriesParams p;
-    p.M = t.M;
-    p.L = t.L;
-    p.Tmin = t.Tmin;
-    p.Tmax = t.Tmax;
-    p.N = t.N;
-    p.K = t.K;
-    p.savedLevel = t.level;
-    p.sigma = t.sigma;
-    return testsupport::makeSeries(alphabet, p, std::move(sequence), streams);
-}
-
-std::vector<FitEtalon> fitsOf(const series::Alphabet& alphabet, const std::vector<uint16_t>& list,
-                              uint16_t D, uint16_t L) {
-    std::vector<FitEtalon> fits;
-    for (uint16_t e : list)
-        fits.push_back(prepareFitEtalon(alphabet[e - 1], e - 1, D, L));
-    return fits;
-}
-
-ChainsHeaderPtr freshChains(const series::SeriesHeader& h, uint16_t rows = 10) {
-    platform::RecordingWindow window;
-    return getChainsHeader(window, rows, h.wMaxPulses, nullptr);
-}
+using namespace procedures_testing;
 
 // ---------------------------------------------------------------------------------------------
 // Literal references: the procedures step by step, with plain window scans and std::set classes.
-
-using Classes = testsupport::PositionClasses;
-using testsupport::positionClassesOf;
 
 // One run of the unknown-count passes with the given candidates; offers the end chains.
 // Returns min(9999999, smallest cumulative cost of an end position).
@@ -117,42 +71,6 @@ int64_t referenceUnknownRun(const series::SeriesHeader& h, const std::vector<Fit
         offerChain(chains, cum[m], pulses);
     }
     return result;
-}
-
-// Layered tables of the known-count procedures.
-struct LayerTables {
-    std::vector<std::vector<int64_t>> G;  // [k][m - lo]
-    std::vector<std::vector<int32_t>> et, b, e;
-    std::vector<int> lo, hi;
-};
-
-LayerTables referenceLayers(const series::SeriesHeader& h, const std::vector<FitEtalon>& fits) {
-    LayerTables t;
-    const int K = h.wImpulseQuantity;
-    for (int k = 0; k < K; ++k) {
-        t.lo.push_back(h.lpStartMin[k]);
-        t.hi.push_back(h.lpStartMax[k]);
-        const int n = std::max(0, t.hi[k] - t.lo[k] + 1);
-        t.G.emplace_back(n);
-        t.et.emplace_back(n);
-        t.b.emplace_back(n);
-        t.e.emplace_back(n);
-        for (int m = t.lo[k]; m <= t.hi[k]; ++m) {
-            int64_t prev = 0;
-            if (k > 0) {
-                prev = kNoPredecessor;
-                for (int q = m - h.wTmax; q <= m - h.wTmin; ++q)
-                    if (q >= t.lo[k - 1] && q <= t.hi[k - 1] && t.G[k - 1][q - t.lo[k - 1]] < prev)
-                        prev = t.G[k - 1][q - t.lo[k - 1]];
-            }
-            const LocalFit f = bestLocalFit(h.lpNoisyData, m, fits);
-            t.G[k][m - t.lo[k]] = prev + f.cost;
-            t.et[k][m - t.lo[k]] = fits[f.candidate].etalonIndex;
-            t.b[k][m - t.lo[k]] = f.cutBegin;
-            t.e[k][m - t.lo[k]] = f.cutEnd;
-        }
-    }
-    return t;
 }
 
 // Starts of the best chain, empty when there is no valid one; `distance` its cost or 9999999.
@@ -253,13 +171,6 @@ int64_t chainCost(const ChainsHeader& c, int r, const series::SeriesHeader& h,
     }
     return sum;
 }
-
-// ---------------------------------------------------------------------------------------------
-
-class Procedures : public ::testing::Test {
-  protected:
-    platform::RecordingWindow window;
-};
 
 // Every procedure equals its literal reference (chains listing and findings) on varied tiny
 // series, including tie-prone ones made of tiny integers and zero stretches.
@@ -549,251 +460,6 @@ TEST_F(Procedures, WholeEtalonsOnlyAtLevel100) {
                 EXPECT_EQ(t.L - 1, c->lpChainCutEnd[r][p]);
             }
     }
-}
-
-// Constant samples of -30000 make every placement of etalon 1 (all 60) cost millions.
-TEST_F(Procedures, HugeCostsGiveNoChain) {
-    Tiny t;
-    const series::Alphabet alphabet = testsupport::makeAlphabet(4, t.L, 128);
-    series::SeriesHeaderPtr h = makeTinySeries(alphabet, t, {1});
-    std::fill(h->lpNoisyData, h->lpNoisyData + t.N, int16_t{-30000});
-    const uint16_t list[] = {1};
-    ChainsHeaderPtr c = freshChains(*h);
-    EXPECT_EQ(kNoChain,
-              detectUnknownNumber(window, alphabet, 1, list, t.Tmin, t.Tmax, 100, *c, *h));
-    EXPECT_GT(c->wPretenders, 0);  // the chains are still offered
-    for (int r = 0; r < c->wPretenders; ++r) {
-        EXPECT_GE(c->distance[r], kNoChain);
-        for (int p = 0; p < c->lpChainLength[r]; ++p) {
-            EXPECT_GE(c->lpChainStart[r][p], 0);
-            EXPECT_LE(c->lpChainStart[r][p], int(t.N - t.L));
-        }
-    }
-
-    // Known count: no end position below 9999999.
-    ASSERT_EQ(1, detectKnownNumber(window, alphabet, 1, list, t.Tmin, t.Tmax, 100, *c, *h));
-    EXPECT_EQ(1, c->wPretenders);
-    EXPECT_EQ(kNoChain, c->distance[0]);
-    EXPECT_EQ(0, c->lpChainLength[0]);
-    EXPECT_EQ(0, h->wDetectedQuantity);
-    for (int k = 0; k < t.K; ++k)
-        EXPECT_EQ(-1, h->lpDetectedStart[k]);
-    EXPECT_EQ(kNoChain,
-              recognizeKnownNumber(window, alphabet, 1, list, t.Tmin, t.Tmax, 100, *c, *h));
-    EXPECT_EQ(0, h->wDetectedQuantity);
-    for (int k = 0; k < t.K; ++k) {
-        EXPECT_EQ(-1, h->lpDetectedEtalon[k]);
-        EXPECT_EQ(-1, h->lpDetectedStart[k]);
-    }
-    EXPECT_EQ(kNoChain, c->distance[0]);
-    EXPECT_EQ(t.K, c->lpChainLength[0]);
-}
-
-// Layer 0 costs about 1.5 million everywhere: the last layer ends below 9999999, but going back
-// no predecessor is below 999999.
-TEST_F(Procedures, NoPredecessorOnTheWayBackGivesNoChain) {
-    Tiny t;
-    t.Tmin = 25;
-    t.Tmax = 40;
-    t.K = 2;
-    const series::Alphabet alphabet = testsupport::makeAlphabet(4, t.L, 128);
-    series::SeriesHeaderPtr h = makeTinySeries(alphabet, t, {1, 1});
-    ASSERT_TRUE(h);
-    std::fill(h->lpNoisyData, h->lpNoisyData + t.N, int16_t{-2000});
-    const uint16_t list[] = {1};
-    ChainsHeaderPtr c = freshChains(*h);
-    const LayerTables lt = referenceLayers(*h, fitsOf(alphabet, {1}, 100, t.L));
-    ASSERT_LT(*std::min_element(lt.G[1].begin(), lt.G[1].end()), kNoChain);
-    ASSERT_GE(*std::min_element(lt.G[0].begin(), lt.G[0].end()), kNoPredecessor);
-    ASSERT_EQ(1, detectKnownNumber(window, alphabet, 1, list, t.Tmin, t.Tmax, 100, *c, *h));
-    EXPECT_EQ(kNoChain, c->distance[0]);
-    EXPECT_EQ(0, c->lpChainLength[0]);
-    EXPECT_EQ(0, h->wDetectedQuantity);
-    EXPECT_EQ(-1, h->lpDetectedStart[0]);
-    EXPECT_EQ(-1, h->lpDetectedStart[1]);
-    EXPECT_EQ(kNoChain,
-              recognizeKnownNumber(window, alphabet, 1, list, t.Tmin, t.Tmax, 100, *c, *h));
-    EXPECT_EQ(0, h->wDetectedQuantity);
-}
-
-// A start range emptied by hand (series too short for K): no chain, nothing read outside.
-TEST_F(Procedures, EmptyLayerGivesNoChain) {
-    Tiny t;
-    const series::Alphabet alphabet = testsupport::makeAlphabet(4, t.L, 128);
-    series::SeriesHeaderPtr h = makeTinySeries(alphabet, t, {1, 2});
-    for (int k : {t.K - 1, 1}) {
-        series::SeriesHeaderPtr g = makeTinySeries(alphabet, t, {1, 2});
-        g->lpStartMin[k] = static_cast<int16_t>(g->lpStartMax[k] + 1);
-        const uint16_t list[] = {1, 2};
-        ChainsHeaderPtr c = freshChains(*g);
-        ASSERT_EQ(1, detectKnownNumber(window, alphabet, 2, list, t.Tmin, t.Tmax, 100, *c, *g));
-        EXPECT_EQ(kNoChain, c->distance[0]);
-        EXPECT_EQ(0, c->lpChainLength[0]);
-        EXPECT_EQ(0, g->wDetectedQuantity);
-        EXPECT_EQ(kNoChain,
-                  recognizeKnownNumber(window, alphabet, 2, list, t.Tmin, t.Tmax, 100, *c, *g));
-        EXPECT_EQ(2, c->wPretenders);
-        EXPECT_EQ(0, g->wDetectedQuantity);
-    }
-    // Ranges reaching beyond the series are kept inside it.
-    h->lpStartMin[0] = -50;
-    h->lpStartMax[t.K - 1] = 30000;
-    const uint16_t list[] = {1, 2};
-    ChainsHeaderPtr c = freshChains(*h);
-    detectKnownNumber(window, alphabet, 2, list, t.Tmin, t.Tmax, 100, *c, *h);
-    for (int p = 0; p < c->lpChainLength[0]; ++p) {
-        EXPECT_GE(c->lpChainStart[0][p], 0);
-        EXPECT_LE(c->lpChainStart[0][p], int(t.N - t.L));
-    }
-}
-
-TEST_F(Procedures, OneEtalonDetectionAndRecognitionAgree) {
-    Tiny t;
-    t.level = 60;
-    const series::Alphabet alphabet = testsupport::makeAlphabet(4, t.L, 128);
-    series::SeriesHeaderPtr h = makeTinySeries(alphabet, t, {3, 3, 3, 3});
-    const uint16_t list[] = {3};
-    ChainsHeaderPtr a = freshChains(*h), b = freshChains(*h);
-    detectKnownNumber(window, alphabet, 1, list, t.Tmin, t.Tmax, 60, *a, *h);
-    const int32_t d = recognizeKnownNumber(window, alphabet, 1, list, t.Tmin, t.Tmax, 60, *b, *h);
-    EXPECT_EQ(a->distance[0], d);
-    EXPECT_EQ(chainsListing(*a), chainsListing(*b));
-}
-
-TEST_F(Procedures, RecognitionKeepsTheEarlierOfEqualEtalonsAndZerosOtherRows) {
-    Tiny t;
-    series::Alphabet alphabet = testsupport::makeAlphabet(4, t.L, 128);
-    std::copy(alphabet[2].lpData.get(), alphabet[2].lpData.get() + t.L, alphabet[3].lpData.get());
-    series::SeriesHeaderPtr h = makeTinySeries(alphabet, t, {3, 3, 3, 3});
-    const uint16_t list[] = {4, 3, 1};  // 4 and 3 are the same shape
-    ChainsHeaderPtr c = freshChains(*h);
-    recognizeKnownNumber(window, alphabet, 3, list, t.Tmin, t.Tmax, 100, *c, *h);
-    EXPECT_EQ(4, h->lpDetectedEtalon[0]);
-    ASSERT_EQ(3, c->wPretenders);
-    EXPECT_EQ(4, c->pulsesList[0][0]);
-    EXPECT_EQ(3, c->pulsesList[1][0]);  // equal distance, offered later
-    EXPECT_EQ(1, c->pulsesList[2][0]);
-    EXPECT_EQ(c->distance[0], c->distance[1]);
-    for (int k = 0; k < t.K; ++k) {
-        EXPECT_EQ(h->lpDetectedStart[k], c->lpChainStart[0][k]);
-        EXPECT_EQ(0, c->lpChainStart[1][k]);
-        EXPECT_EQ(0, c->lpChainStart[2][k]);
-        EXPECT_EQ(0, c->lpChainCutEnd[2][k]);
-    }
-    recognizeUnknownNumber(window, alphabet, 3, list, t.Tmin, t.Tmax, 100, *c, *h);
-    EXPECT_EQ(4, c->pulsesList[0][0]);
-    EXPECT_EQ(t.K, c->wQuanPulses);
-}
-
-TEST_F(Procedures, AllocationFailures) {
-    Tiny t;
-    const series::Alphabet alphabet = testsupport::makeAlphabet(4, t.L, 128);
-    series::SeriesHeaderPtr h = makeTinySeries(alphabet, t, {1, 2, 3, 4});
-    const uint16_t list[] = {1, 2};
-    using Run = std::function<int32_t(ChainsHeader&)>;
-    const Run dun = [&](ChainsHeader& c) {
-        return detectUnknownNumber(window, alphabet, 2, list, t.Tmin, t.Tmax, 100, c, *h);
-    };
-    const Run dkn = [&](ChainsHeader& c) {
-        return detectKnownNumber(window, alphabet, 2, list, t.Tmin, t.Tmax, 100, c, *h);
-    };
-    const Run rkn = [&](ChainsHeader& c) {
-        return recognizeKnownNumber(window, alphabet, 2, list, t.Tmin, t.Tmax, 100, c, *h);
-    };
-    const Run run = [&](ChainsHeader& c) {
-        recognizeUnknownNumber(window, alphabet, 2, list, t.Tmin, t.Tmax, 100, c, *h);
-        return 0;
-    };
-    struct Case {
-        const char* name;
-        const Run* run;
-        long successes;
-        int32_t result;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"detectUnknownNumber", &dun, 0, 0, "Нет памяти для EtalonsPartialEnergyFromBeginning!"},
-        {"detectUnknownNumber", &dun, 1, 0, "Нет памяти для indexes!"},
-        {"detectKnownNumber", &dkn, 0, 0, "Нет памяти для ppDw!"},
-        {"detectKnownNumber", &dkn, 1, 0, "Нет памяти для ppDw[m]!"},
-        {"recognizeKnownNumber", &rkn, 0, -1, "Нет памяти для indexes!"},
-        {"recognizeKnownNumber", &rkn, 1, -1, "Нет памяти для ppDw!"},
-        {"recognizeKnownNumber", &rkn, 2, -1, "Нет памяти для ppDw[m]!"},
-        {"recognizeUnknownNumber", &run, 0, 0, "Нет памяти для indexes!"},
-    };
-    for (const Case& k : cases) {
-        ChainsHeaderPtr c = freshChains(*h);
-        (*k.run)(*c);  // a full run first, so that "unchanged" is visible
-        const std::string listing = chainsListing(*c);
-        h->wDetectedQuantity = 77;
-        window.clear();
-        {
-            platform::FailingAllocations fail(k.successes);
-            EXPECT_EQ(k.result, (*k.run)(*c)) << k.name;
-        }
-        ASSERT_EQ(1u, window.messages().size()) << k.name << " " << k.successes;
-        EXPECT_EQ(k.message, window.messages()[0].text) << k.name;
-        EXPECT_EQ("", window.messages()[0].title) << k.name;
-        EXPECT_EQ(listing, chainsListing(*c)) << k.name;
-        EXPECT_EQ(77, h->wDetectedQuantity) << k.name;
-    }
-    // recognizeUnknownNumber without its per-position block: silent, counters reset, 0 found.
-    ChainsHeaderPtr c = freshChains(*h);
-    run(*c);
-    window.clear();
-    {
-        platform::FailingAllocations fail(1);
-        run(*c);
-    }
-    EXPECT_TRUE(window.messages().empty());
-    EXPECT_EQ(0, c->wPretenders);
-    EXPECT_EQ(0, c->wSeekingPulsesQuantity);
-    EXPECT_EQ(t.K, c->wQuanPulses);
-    EXPECT_EQ(0, h->wDetectedQuantity);
-    // Position sets without storage: their classes are empty, the run still completes.
-    {
-        platform::FailingAllocations fail(2);
-        EXPECT_EQ(kNoChain, dun(*c));
-    }
-    EXPECT_EQ(0, c->wPretenders);
-    EXPECT_EQ(0, h->wDetectedQuantity);
-}
-
-TEST_F(Procedures, RunProcedureDispatches) {
-    Tiny t;
-    const series::Alphabet alphabet = testsupport::makeAlphabet(4, t.L, 128);
-    series::SeriesHeaderPtr h = makeTinySeries(alphabet, t, {1, 2, 3, 4});
-    const uint16_t list[] = {1, 2, 3, 4};
-    ProcessingInput in;
-    in.alphabet = &alphabet;
-    in.listCount = 4;
-    in.list = list;
-    in.Tmin = t.Tmin;
-    in.Tmax = t.Tmax;
-    in.level = 100;
-    ChainsHeaderPtr c = freshChains(*h), d = freshChains(*h);
-
-    ProcessingOutcome o = runProcedure(window, 4, 4, in, *c, *h);
-    EXPECT_EQ(Procedure::DetectUnknownNumber, o.procedure);
-    EXPECT_TRUE(o.hasResult);
-    EXPECT_EQ(detectUnknownNumber(window, alphabet, 4, list, t.Tmin, t.Tmax, 100, *d, *h),
-              o.result);
-    EXPECT_EQ(chainsListing(*d), chainsListing(*c));
-
-    o = runProcedure(window, 2, 1, in, *c, *h);
-    EXPECT_EQ(Procedure::RecognizeKnownNumber, o.procedure);
-    EXPECT_EQ(recognizeKnownNumber(window, alphabet, 4, list, t.Tmin, t.Tmax, 100, *d, *h),
-              o.result);
-    EXPECT_EQ(chainsListing(*d), chainsListing(*c));
-
-    o = runProcedure(window, 2, 8, in, *c, *h);
-    EXPECT_EQ(Procedure::RecognizeUnknownNumber, o.procedure);
-    EXPECT_FALSE(o.hasResult);
-
-    o = runProcedure(window, 64, 1, in, *c, *h);
-    EXPECT_EQ(Procedure::DetectKnownNumber, o.procedure);
-    EXPECT_EQ(1, o.result);
-    EXPECT_TRUE(window.messages().empty());
 }
 
 }  // namespace

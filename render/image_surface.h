@@ -26,6 +26,7 @@
 //   outlines ignore the pen style.
 // - textOut draws inside its extent only: glyph parts outside the text cell are cut off.
 // - getPixel answers kInvalidColour outside the picture and outside the clip region, as GDI does.
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -91,6 +92,9 @@ class ImageSurface : public Surface {
     bool inBox(int64_t x, int64_t y) const {
         return x >= box_.left && x < box_.right && y >= box_.top && y < box_.bottom;
     }
+    // Adds the band of rows top..bottom-1 with the spans that `rects` cover there, extending
+    // the band above instead when its spans are the same.
+    void addBand(int32_t top, int32_t bottom, const std::vector<Rect>& rects);
     const Band* bandAt(int32_t y) const;
     bool visible(int64_t x, int64_t y) const;
     bool inSpans(const Band& band, int64_t x) const;
@@ -102,9 +106,21 @@ class ImageSurface : public Surface {
 
     // A 1-pixel line with the current pen, its style starting at `phase`, which it advances.
     void thinLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t& phase);
+    // Narrows steps first..last to those whose minor coordinate lies inside the box; false when
+    // none is left.
+    bool keepMinorInBox(const LineSteps& s, int64_t& first, int64_t& last) const;
     template <bool Region, bool Styled>
     void thinLineSteps(const LineSteps& s, int64_t first, int64_t last, uint32_t phase);
     void wideLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width, uint32_t pixel);
+    // The ellipse inscribed in W x H pixels from (l, t): its inside filled with the brush, or
+    // outlined with a wide or a 1-pixel pen (and filled inside the outline when `fill`).
+    void fillEllipse(int64_t l, int64_t t, int64_t W, int64_t H);
+    void wideEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool fill);
+    void thinEllipse(int64_t l, int64_t t, int64_t W, int64_t H, bool fill);
+    // Row y of an outlined shape covering xs..xe: with an inside is..ie, the inside gets the
+    // brush (when `fill`) and the rest the pen; without one the whole row gets the pen.
+    void outlineRow(int64_t y, int64_t xs, int64_t xe, int64_t is, int64_t ie, bool inside,
+                    bool fill);
 
     uint32_t* pixels_;
     int32_t width_, height_, stride_;
@@ -122,5 +138,32 @@ class ImageSurface : public Surface {
     int32_t x_ = 0, y_ = 0;
     uint32_t phase_ = 0;  // styled-pen position, 0..23, restarted by moveTo
 };
+
+// The clip region's look-ups, inline for the rasterisers' inner loops.
+
+inline const ImageSurface::Band* ImageSurface::bandAt(int32_t y) const {
+    auto it = std::upper_bound(bands_.begin(), bands_.end(), y,
+                               [](int32_t v, const Band& b) { return v < b.top; });
+    if (it == bands_.begin())
+        return nullptr;
+    --it;
+    return y < it->bottom ? &*it : nullptr;
+}
+
+inline bool ImageSurface::inSpans(const Band& band, int64_t x) const {
+    for (uint32_t i = band.first; i < band.first + band.count; ++i)
+        if (x >= spans_[i].left && x < spans_[i].right)
+            return true;
+    return false;
+}
+
+inline bool ImageSurface::visible(int64_t x, int64_t y) const {
+    if (!inBox(x, y))
+        return false;
+    if (!region_)
+        return true;
+    const Band* band = bandAt(static_cast<int32_t>(y));
+    return band && inSpans(*band, x);
+}
 
 }  // namespace render

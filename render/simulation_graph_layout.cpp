@@ -88,15 +88,26 @@ std::vector<std::string> breakLine(Surface& s, const std::string& text, int32_t 
     return lines;
 }
 
-SimulationGraphLayout layoutSimulationGraphs(Surface& s, const GraphLayoutInput& in) {
-    SimulationGraphLayout out;
+namespace {
+
+// What the steps of the layout share.
+struct Frame {
+    Surface& s;
+    const GraphLayoutInput& in;
+    SimulationGraphLayout& out;
+    int32_t lh;            // line height
+    int32_t x0;            // left of the text column
+    int32_t contentRight;  // right of the text column, left of the alphabet panel
+    int32_t bottomLimit;   // lowest row the graphs may use
+    int32_t contentWidth() const { return contentRight - x0 + 1; }
+};
+
+// The alphabet panel, as the series view's alphabet column. Returns the cell height the panel
+// has with eight rows, which the pattern panel's cells follow.
+int32_t layOutAlphabetPanel(Surface& s, const GraphLayoutInput& in, SimulationGraphLayout& out) {
     const Rect& wa = in.workArea;
     const int32_t lh = in.lineHeight;
     const int32_t W = wa.right - wa.left + 1, H = wa.bottom - wa.top + 1;
-    out.formulaFont = Font{FontFace::Symbol, symbolHeight(H, 12, 25, lh), 408};
-    out.labelFont = Font{FontFace::Symbol, symbolHeight(H, 11, 22, lh), 408};
-
-    // The alphabet panel, as the series view's alphabet column.
     AlphabetPanelLayout& a = out.alphabet;
     a.marginX = 12 * W / 1000;
     a.gapY = (15 * H + 500) / 1000;
@@ -115,227 +126,286 @@ SimulationGraphLayout layoutSimulationGraphs(Surface& s, const GraphLayoutInput&
         a.height = space;
     }
     a.caption = {a.left + 7, a.top - a.gapY, alphabetCaption(in.requiredCount, a.width)};
-    {
-        Bounds b;
-        b.add(textRect(s, a.caption));
-        b.add(Rect{a.left, a.top, a.left + a.width + 1, a.top + a.height + 1});
-        for (int32_t i = 0; i < in.requiredCount; ++i)
-            b.add(etalonCellExtent(a.cell(i, lh), lh));
-        out.blocks.push_back({"alphabet panel", b.r});
-    }
+    Bounds b;
+    b.add(textRect(s, a.caption));
+    b.add(Rect{a.left, a.top, a.left + a.width + 1, a.top + a.height + 1});
+    for (int32_t i = 0; i < in.requiredCount; ++i)
+        b.add(etalonCellExtent(a.cell(i, lh), lh));
+    out.blocks.push_back({"alphabet panel", b.r});
+    return naturalCellHeight;
+}
 
-    // The text column left of it.
-    const int32_t x0 = wa.left + 10;
-    const int32_t contentRight = a.left - a.marginX - 1;
-    const int32_t contentWidth = contentRight - x0 + 1;
-    const int32_t step = lh + 1;
-    int32_t y = wa.top + lh / 2;
-    {
-        Bounds b;
-        for (const std::string& item : in.captionLines) {
-            for (std::string& line : breakLine(s, item, contentWidth)) {
-                PlacedText t{x0, y, std::move(line)};
-                if (!t.text.empty())
-                    b.add(textRect(s, t));
-                out.captionLines.push_back(std::move(t));
-                y += step;
-            }
+// The caption block from `y` down, its items broken to the column's width; returns the row
+// below it.
+int32_t layOutCaptions(const Frame& f, int32_t y) {
+    Bounds b;
+    for (const std::string& item : f.in.captionLines) {
+        for (std::string& line : breakLine(f.s, item, f.contentWidth())) {
+            PlacedText t{f.x0, y, std::move(line)};
+            if (!t.text.empty())
+                b.add(textRect(f.s, t));
+            f.out.captionLines.push_back(std::move(t));
+            y += f.lh + 1;
         }
-        if (b.any)
-            out.blocks.push_back({"caption block", b.r});
     }
-    y += step;
-    {
-        Bounds b;
-        for (const std::string& line : in.infoLines) {
-            PlacedText t{x0, y, line};
-            if (!t.text.empty()) {
-                b.add(textRect(s, t));
-                out.infoLines.push_back(std::move(t));
-            }
-            y += step;
-        }
-        if (b.any)
-            out.blocks.push_back({"information lines", b.r});
-    }
-    const int32_t sectionTop = y + lh / 2;
-    const int32_t bottomLimit = wa.bottom - 2;
+    if (b.any)
+        f.out.blocks.push_back({"caption block", b.r});
+    return y;
+}
 
-    // The label font's measures, needed for the graph's share of the height.
-    int32_t labelHeight, formulaHeight = 0, formulaWidth = 0;
-    {
-        ScopedFont f(s, out.labelFont);
-        labelHeight = s.textExtent("0").cy;
-        out.obtainedLabelHeight = s.textMetrics().height;
-    }
-    if (!in.formula.empty()) {
-        ScopedFont f(s, out.formulaFont);
-        const Size e = s.textExtent(in.formula);
-        formulaHeight = e.cy;
-        formulaWidth = e.cx;
-    }
-    // The least height of the graph's part: the formula row and a box of 80 pixels with labels.
-    const int32_t graphLeast =
-        std::max(formulaHeight, labelHeight) + 1 + labelHeight / 2 + 2 + 80 + labelHeight + 4;
-
-    // The pattern panel: a column of tuple rows beside the graph, or one row above it.
-    int32_t graphLeft = x0, graphTop = sectionTop;
-    PatternPanelLayout& p = out.pattern;
-    if (in.pattern && in.patternItems > 0 && (!in.patternTuples || in.patternRows > 0)) {
-        p.shown = true;
-        p.tuples = in.patternTuples;
-        p.caption.text = p.tuples ? " pattern tuples " : " pattern tuple ";
-        const Size caption = s.textExtent(p.caption.text);
-        const int32_t th = caption.cy, tw = caption.cx;
-        p.top = sectionTop + th / 2 + th / 4;
-        const int32_t m = in.patternItems;
-        const int32_t rows = p.tuples ? in.patternRows : 1;
-        int32_t available, budget;
-        if (p.tuples) {
-            p.padY = (a.gapY >> 3) + 1;
-            p.padX = (a.marginX >> 3) + 1;
-            p.itemWidth = a.cellWidth;
-            p.itemHeight = ((naturalCellHeight + 2 * p.padY + lh) * 8 + 5) / 9;
-            available = contentWidth / 3;
-            budget = bottomLimit - p.top;
-        } else {
-            p.padY = (a.gapY >> 2) + 1;
-            p.padX = (a.marginX >> 2) + 1;
-            p.itemWidth = a.cellWidth + 2 * p.padX;
-            p.itemHeight = naturalCellHeight + 2 * p.padY + lh;
-            available = contentWidth;
-            budget = bottomLimit - p.top - graphLeast;
+// The information lines from `y` down (an empty one leaves its row blank); returns the row
+// below them.
+int32_t layOutInfoLines(const Frame& f, int32_t y) {
+    Bounds b;
+    for (const std::string& line : f.in.infoLines) {
+        PlacedText t{f.x0, y, line};
+        if (!t.text.empty()) {
+            b.add(textRect(f.s, t));
+            f.out.infoLines.push_back(std::move(t));
         }
+        y += f.lh + 1;
+    }
+    if (b.any)
+        f.out.blocks.push_back({"information lines", b.r});
+    return y;
+}
+
+// The pattern panel's padding and item size, and its width within `available` (at least the
+// caption's width and some room).
+void sizePatternPanel(const Frame& f, int32_t naturalCellHeight, int32_t captionWidth) {
+    const AlphabetPanelLayout& a = f.out.alphabet;
+    PatternPanelLayout& p = f.out.pattern;
+    const int32_t m = f.in.patternItems;
+    int32_t available;
+    if (p.tuples) {
+        p.padY = (a.gapY >> 3) + 1;
+        p.padX = (a.marginX >> 3) + 1;
+        p.itemWidth = a.cellWidth;
+        p.itemHeight = ((naturalCellHeight + 2 * p.padY + f.lh) * 8 + 5) / 9;
+        available = f.contentWidth() / 3;
+    } else {
+        p.padY = (a.gapY >> 2) + 1;
+        p.padX = (a.marginX >> 2) + 1;
+        p.itemWidth = a.cellWidth + 2 * p.padX;
+        p.itemHeight = naturalCellHeight + 2 * p.padY + f.lh;
+        available = f.contentWidth();
+    }
+    p.width = (p.itemWidth + p.padX) * m + p.padX + 1;
+    if (p.width > available) {
+        p.width = available;
+        p.itemWidth = (p.width - p.padX - 1) / m - p.padX;
         p.width = (p.itemWidth + p.padX) * m + p.padX + 1;
-        if (p.width > available) {
-            p.width = available;
-            p.itemWidth = (p.width - p.padX - 1) / m - p.padX;
-            p.width = (p.itemWidth + p.padX) * m + p.padX + 1;
-        }
-        if (p.width < tw + 20)
-            p.width = tw + 20;
-        // Rows lower than the room allows, down to cells of a letter and a flat trace; rows that
-        // do not fit even then are left out.
-        const int32_t rowPad = p.tuples ? p.padY : 2 * p.padY;
-        const int32_t least = lh + p.padY + 3;
-        const auto heightFor = [&](int32_t n) { return (p.itemHeight + p.padY) * n + p.padY; };
-        p.rowsShown = rows;
-        if (!p.tuples) {
-            if (p.itemHeight + rowPad > budget)
-                p.itemHeight = std::max(least, budget - rowPad);
-            p.height = p.itemHeight + rowPad;
-        } else {
-            if (heightFor(rows) > budget)
-                p.itemHeight = std::max(least, (budget - p.padY) / rows - p.padY);
-            while (p.rowsShown > 0 && heightFor(p.rowsShown) > budget)
-                --p.rowsShown;
-            p.height = heightFor(p.rowsShown);
-        }
-        p.left = x0;
-        p.caption.x = p.left + p.width - tw - 10;
-        p.caption.y = p.top - (th / 2 + th / 4);
-        Bounds b;
-        b.add(textRect(s, p.caption));
-        b.add(Rect{p.left, p.top - lh / 4 + 1, p.left + p.width, p.top + p.height});
-        for (int32_t r = 0; r < p.rowsShown; ++r)
-            b.add(etalonCellExtent(p.cell(r, m - 1, lh), lh));
-        out.blocks.push_back({"pattern panel", b.r});
-        if (p.tuples)
-            graphLeft = b.r.right + 2 * a.marginX + 10;
-        else
-            graphTop = b.r.bottom + lh / 2;
     }
+    if (p.width < captionWidth + 20)
+        p.width = captionWidth + 20;
+}
 
-    // The formula and font lines above the graph box.
-    const int32_t graphRight = contentRight;
+// Rows lower than the room (`budget`) allows, down to cells of a letter and a flat trace; rows
+// that do not fit even then are left out.
+void fitPatternRows(PatternPanelLayout& p, int32_t rows, int32_t budget, int32_t lh) {
+    const int32_t rowPad = p.tuples ? p.padY : 2 * p.padY;
+    const int32_t least = lh + p.padY + 3;
+    const auto heightFor = [&](int32_t n) { return (p.itemHeight + p.padY) * n + p.padY; };
+    p.rowsShown = rows;
+    if (!p.tuples) {
+        if (p.itemHeight + rowPad > budget)
+            p.itemHeight = std::max(least, budget - rowPad);
+        p.height = p.itemHeight + rowPad;
+        return;
+    }
+    if (heightFor(rows) > budget)
+        p.itemHeight = std::max(least, (budget - p.padY) / rows - p.padY);
+    while (p.rowsShown > 0 && heightFor(p.rowsShown) > budget)
+        --p.rowsShown;
+    p.height = heightFor(p.rowsShown);
+}
+
+// The pattern panel at `sectionTop`, if one is drawn: a column of tuple rows beside the graph
+// (which moves right), or one row above it (which moves down). `graphLeast` is the least height
+// of the graph's part.
+void layOutPatternPanel(const Frame& f, int32_t sectionTop, int32_t naturalCellHeight,
+                        int32_t graphLeast, int32_t& graphLeft, int32_t& graphTop) {
+    const GraphLayoutInput& in = f.in;
+    if (!in.pattern || in.patternItems <= 0 || (in.patternTuples && in.patternRows <= 0))
+        return;
+    PatternPanelLayout& p = f.out.pattern;
+    const int32_t lh = f.lh;
+    p.shown = true;
+    p.tuples = in.patternTuples;
+    p.caption.text = p.tuples ? " pattern tuples " : " pattern tuple ";
+    const Size caption = f.s.textExtent(p.caption.text);
+    const int32_t th = caption.cy, tw = caption.cx;
+    p.top = sectionTop + th / 2 + th / 4;
+    sizePatternPanel(f, naturalCellHeight, tw);
+    const int32_t budget = p.tuples ? f.bottomLimit - p.top : f.bottomLimit - p.top - graphLeast;
+    fitPatternRows(p, p.tuples ? in.patternRows : 1, budget, lh);
+    p.left = f.x0;
+    p.caption.x = p.left + p.width - tw - 10;
+    p.caption.y = p.top - (th / 2 + th / 4);
+    Bounds b;
+    b.add(textRect(f.s, p.caption));
+    b.add(Rect{p.left, p.top - lh / 4 + 1, p.left + p.width, p.top + p.height});
+    for (int32_t r = 0; r < p.rowsShown; ++r)
+        b.add(etalonCellExtent(p.cell(r, in.patternItems - 1, lh), lh));
+    f.out.blocks.push_back({"pattern panel", b.r});
+    if (p.tuples)
+        graphLeft = b.r.right + 2 * f.out.alphabet.marginX + 10;
+    else
+        graphTop = b.r.bottom + lh / 2;
+}
+
+// The formula and font lines above the graph box, from the graph's corner; returns the lowest
+// row they use.
+int32_t layOutFormulaAndFontLines(const Frame& f, int32_t graphLeft, int32_t graphTop,
+                                  Size formula) {
+    SimulationGraphLayout& out = f.out;
+    const bool hasFormula = !f.in.formula.empty();
     int32_t rowBottom = graphTop - 1;
-    if (!in.formula.empty()) {
-        out.formula = {graphLeft, graphTop, in.formula};
-        out.blocks.push_back(
-            {"formula line", Rect{graphLeft, graphTop, graphLeft + formulaWidth - 1,
-                                  graphTop + formulaHeight - 1}});
-        rowBottom = graphTop + formulaHeight - 1;
+    if (hasFormula) {
+        out.formula = {graphLeft, graphTop, f.in.formula};
+        out.blocks.push_back({"formula line", Rect{graphLeft, graphTop, graphLeft + formula.cx - 1,
+                                                   graphTop + formula.cy - 1}});
+        rowBottom = graphTop + formula.cy - 1;
     }
-    {
-        ScopedFont f(s, out.labelFont);
-        out.fontLine.text = " " + std::to_string(out.labelFont.height) + " -> " +
-                            std::to_string(out.obtainedLabelHeight);
-        const Size e = s.textExtent(out.fontLine.text);
-        out.fontLine.x = graphRight - e.cx + 1;
-        out.fontLine.y = graphTop;
-        if (!in.formula.empty() && graphLeft + formulaWidth + 12 > out.fontLine.x) {
-            out.fontLine.x = graphLeft;
-            out.fontLine.y = rowBottom + 2;
-        }
-        const Rect r = textRect(s, out.fontLine);
-        out.blocks.push_back({"font line", r});
-        rowBottom = std::max(rowBottom, r.bottom);
+    ScopedFont font(f.s, out.labelFont);
+    out.fontLine.text = " " + std::to_string(out.labelFont.height) + " -> " +
+                        std::to_string(out.obtainedLabelHeight);
+    const Size e = f.s.textExtent(out.fontLine.text);
+    out.fontLine.x = f.contentRight - e.cx + 1;
+    out.fontLine.y = graphTop;
+    if (hasFormula && graphLeft + formula.cx + 12 > out.fontLine.x) {
+        out.fontLine.x = graphLeft;
+        out.fontLine.y = rowBottom + 2;
     }
+    const Rect r = textRect(f.s, out.fontLine);
+    out.blocks.push_back({"font line", r});
+    return std::max(rowBottom, r.bottom);
+}
 
-    // The graph box with its labels, in the label font.
-    ScopedFont f(s, out.labelFont);
-    GraphBoxLayout& g = out.box;
-    g.labelHeight = labelHeight;
-    int32_t valueWidth = 0;
-    std::vector<std::string> values;
+// The widths of the graph's labels in the current font.
+struct LabelWidths {
+    std::vector<std::string> values;  // the six value labels, bottom to top
+    int32_t value = 0, curve = 0, noise = 0, blank = 0, sigma = 0;
+};
+
+LabelWidths measureLabels(Surface& s, const GraphLayoutInput& in) {
+    LabelWidths w;
     for (int32_t i = 0; i <= 5; ++i) {
-        values.push_back(valueLabel(i, in.axisTop));
-        valueWidth = std::max(valueWidth, s.textExtent(values.back()).cx);
+        w.values.push_back(valueLabel(i, in.axisTop));
+        w.value = std::max(w.value, s.textExtent(w.values.back()).cx);
     }
-    int32_t curveWidth = 0;
     for (const std::string& label : in.curveLabels)
-        curveWidth = std::max(curveWidth, s.textExtent(label).cx);
-    int32_t noiseWidth = 0;
+        w.curve = std::max(w.curve, s.textExtent(label).cx);
     for (int16_t sigma : in.noiseLevels)
-        noiseWidth = std::max(noiseWidth, s.textExtent(noiseLabel(sigma)).cx);
-    const int32_t blank = s.textExtent(" ").cx;
-    const int32_t sigmaWidth = s.textExtent("s").cx;
+        w.noise = std::max(w.noise, s.textExtent(noiseLabel(sigma)).cx);
+    w.blank = s.textExtent(" ").cx;
+    w.sigma = s.textExtent("s").cx;
+    return w;
+}
 
-    g.left = graphLeft + valueWidth + 6;
+// The noise labels under the box and the sigma after them. Every fourth level is labelled, or
+// every eighth, twelfth, ... when the labels would touch.
+void placeNoiseLabels(Surface& s, const GraphLayoutInput& in, const LabelWidths& w,
+                      GraphBoxLayout& g, int32_t noiseTop, Bounds& b) {
+    int32_t every = 4;
+    while (every * g.dx < w.noise + w.blank && every < 65536)
+        every += 4;
+    int32_t lastRight = g.left;
+    for (int32_t k = 0; k < in.levels && k < int32_t(in.noiseLevels.size()); k += every) {
+        const std::string text = noiseLabel(in.noiseLevels[size_t(k)]);
+        const int32_t width = s.textExtent(text).cx;
+        const size_t digits = text.find_first_not_of(' ');
+        const int32_t dw = s.textExtent(text.substr(digits == std::string::npos ? 0 : digits)).cx;
+        const int32_t x = g.left + k * g.dx;
+        g.labelledLevels.push_back(k);
+        g.noiseLabels.push_back({x + dw / 2 - width, noiseTop, text});
+        const Rect r = textRect(s, g.noiseLabels.back());
+        b.add(r);
+        lastRight = r.right;
+    }
+    g.sigma = {lastRight + 1 + w.blank, noiseTop, "s"};
+    b.add(textRect(s, g.sigma));
+}
+
+// The graph box with its labels, in the label font, below `rowBottom`.
+void layOutGraphBox(const Frame& f, int32_t graphLeft, int32_t rowBottom, int32_t labelHeight) {
+    Surface& s = f.s;
+    ScopedFont font(s, f.out.labelFont);
+    GraphBoxLayout& g = f.out.box;
+    g.labelHeight = labelHeight;
+    const LabelWidths w = measureLabels(s, f.in);
+    g.left = graphLeft + w.value + 6;
     g.top = rowBottom + 1 + labelHeight / 2 + 2;
     const int32_t noiseGap = labelHeight / 2 + 3;
-    const int32_t lowest = bottomLimit - labelHeight + 1 - noiseGap;
+    const int32_t lowest = f.bottomLimit - labelHeight + 1 - noiseGap;
     g.height = std::max(40, (lowest - g.top) / 40 * 40);
     g.gridStep = g.height / 10;
-    const int32_t reserve = std::max(curveWidth ? g.curveLabelGap + curveWidth + 1 : 2,
-                                     noiseWidth / 2 + blank + sigmaWidth + 2);
-    const int32_t spans = std::max<int32_t>(in.levels - 1, 1);
-    g.dx = std::max(2, (graphRight - reserve - g.left) / (2 * spans) * 2);
+    const int32_t reserve =
+        std::max(w.curve ? g.curveLabelGap + w.curve + 1 : 2, w.noise / 2 + w.blank + w.sigma + 2);
+    const int32_t spans = std::max<int32_t>(f.in.levels - 1, 1);
+    g.dx = std::max(2, (f.contentRight - reserve - g.left) / (2 * spans) * 2);
     g.width = spans * g.dx;
 
     Bounds b;
     b.add(Rect{g.left - 1, g.top - 1, g.right() + 1, g.bottom() + 1});
     for (int32_t i = 0; i <= 5; ++i) {
-        const int32_t w = s.textExtent(values[size_t(i)]).cx;
-        g.valueLabels.push_back(
-            {g.left - 5 - w, g.bottom() - 2 * i * g.gridStep - labelHeight / 2, values[size_t(i)]});
+        const int32_t width = s.textExtent(w.values[size_t(i)]).cx;
+        g.valueLabels.push_back({g.left - 5 - width,
+                                 g.bottom() - 2 * i * g.gridStep - labelHeight / 2,
+                                 w.values[size_t(i)]});
         b.add(textRect(s, g.valueLabels.back()));
     }
-    if (curveWidth)
+    if (w.curve)
         b.add(Rect{g.right() + g.curveLabelGap, g.top - labelHeight / 2,
-                   g.right() + g.curveLabelGap + curveWidth - 1,
+                   g.right() + g.curveLabelGap + w.curve - 1,
                    g.bottom() + 1 + labelHeight - labelHeight / 2});
-    // Every fourth level is labelled, or every eighth, twelfth, ... when the labels would touch.
-    int32_t every = 4;
-    while (every * g.dx < noiseWidth + blank && every < 65536)
-        every += 4;
-    const int32_t noiseTop = g.bottom() + noiseGap;
-    int32_t lastRight = g.left;
-    for (int32_t k = 0; k < in.levels && k < int32_t(in.noiseLevels.size()); k += every) {
-        const std::string text = noiseLabel(in.noiseLevels[size_t(k)]);
-        const int32_t w = s.textExtent(text).cx;
-        const size_t digits = text.find_first_not_of(' ');
-        const int32_t dw = s.textExtent(text.substr(digits == std::string::npos ? 0 : digits)).cx;
-        const int32_t x = g.left + k * g.dx;
-        g.labelledLevels.push_back(k);
-        g.noiseLabels.push_back({x + dw / 2 - w, noiseTop, text});
-        const Rect r = textRect(s, g.noiseLabels.back());
-        b.add(r);
-        lastRight = r.right;
+    placeNoiseLabels(s, f.in, w, g, g.bottom() + noiseGap, b);
+    f.out.blocks.push_back({"graph", b.r});
+}
+
+}  // namespace
+
+SimulationGraphLayout layoutSimulationGraphs(Surface& s, const GraphLayoutInput& in) {
+    SimulationGraphLayout out;
+    const Rect& wa = in.workArea;
+    const int32_t lh = in.lineHeight;
+    const int32_t H = wa.bottom - wa.top + 1;
+    out.formulaFont = Font{FontFace::Symbol, symbolHeight(H, 12, 25, lh), 408};
+    out.labelFont = Font{FontFace::Symbol, symbolHeight(H, 11, 22, lh), 408};
+    const int32_t naturalCellHeight = layOutAlphabetPanel(s, in, out);
+
+    // The text column left of the alphabet panel.
+    const Frame f{.s = s,
+                  .in = in,
+                  .out = out,
+                  .lh = lh,
+                  .x0 = wa.left + 10,
+                  .contentRight = out.alphabet.left - out.alphabet.marginX - 1,
+                  .bottomLimit = wa.bottom - 2};
+    int32_t y = layOutCaptions(f, wa.top + lh / 2);
+    y = layOutInfoLines(f, y + lh + 1);
+    const int32_t sectionTop = y + lh / 2;
+
+    // The label font's measures, needed for the graph's share of the height.
+    int32_t labelHeight;
+    Size formula{0, 0};
+    {
+        ScopedFont font(s, out.labelFont);
+        labelHeight = s.textExtent("0").cy;
+        out.obtainedLabelHeight = s.textMetrics().height;
     }
-    g.sigma = {lastRight + 1 + blank, noiseTop, "s"};
-    b.add(textRect(s, g.sigma));
-    out.blocks.push_back({"graph", b.r});
+    if (!in.formula.empty()) {
+        ScopedFont font(s, out.formulaFont);
+        formula = s.textExtent(in.formula);
+    }
+    // The least height of the graph's part: the formula row and a box of 80 pixels with labels.
+    const int32_t graphLeast =
+        std::max(formula.cy, labelHeight) + 1 + labelHeight / 2 + 2 + 80 + labelHeight + 4;
+
+    int32_t graphLeft = f.x0, graphTop = sectionTop;
+    layOutPatternPanel(f, sectionTop, naturalCellHeight, graphLeast, graphLeft, graphTop);
+    const int32_t rowBottom = layOutFormulaAndFontLines(f, graphLeft, graphTop, formula);
+    layOutGraphBox(f, graphLeft, rowBottom, labelHeight);
     return out;
 }
 

@@ -8,55 +8,23 @@
 // behind and the final stream states are the same as those of a run in order, whatever the
 // thread count.
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <ctime>
-#include <functional>
-#include <optional>
-
 #include <vector>
 
 #include "platform/window.h"
 #include "rest_error_header.h"
-#include "series/random.h"
+#include "run_request.h"
 #include "series/records.h"
 #include "shard_plan.h"
 
 namespace simulation {
-
-// Start and end of the last run, whole seconds of the calendar clock; both 0 before the first
-// run. Written by statCutoffBrelling on the calling thread only.
-extern std::time_t simulationStartTime;
-extern std::time_t simulationEndTime;
-
-// Called with the cycles done and the total, from the worker threads (never two at once), at
-// most once per progressInterval, and once more with done == total when every cycle has run.
-using ProgressCallback = std::function<void(uint64_t done, uint64_t total)>;
-
-// What the driver takes from the application besides its arguments.
-struct SimulationContext {
-    int16_t amplitude = 128;        // wAmplitude
-    uint16_t subsetProceeding = 1;  // wSubsetProceeding, for the tuple procedures
-    // The generation and noise streams (noise is the application's noiseSeed); advanced as a
-    // run in order would advance them. Required.
-    series::RandomStreams* streams = nullptr;
-    int32_t* debugRepeat = nullptr;  // the tuple procedures' diagnostic flag, may be null
-    unsigned threads = 0;            // 0: all hardware threads
-    ProgressCallback progress;
-    std::chrono::milliseconds progressInterval{200};
-    const std::atomic<bool>* cancel = nullptr;  // set to stop the run between cycles
-    // With a seed: Gaussian noise from a 64-bit generator (one substream per cycle, derived from
-    // the seed and the cycle index) instead of the 15-bit noise stream, which is then untouched.
-    std::optional<uint64_t> independentNoiseSeed;
-};
 
 // Runs the simulation over the grid of `record` (prepared by getRestErrHeader and
 // initRestErrHeader). Returns 1 with ifComplete = 1 when every cell has been written; 0 on any
 // failure, refusal or cancel (ifComplete 0, a message says why). A grid that cannot run
 // (pulse counts outside the feasible range, zero repeats, an empty required list, a tuple series
 // without its subset or tuples, ...) is refused before anything changes, with one message
-// listing every problem.
+// listing every problem. The record keeps the start and end times of the run.
 int statCutoffBrelling(platform::Window& window, RestErrorHeader* record, uint16_t etalonCount,
                        const series::Alphabet& alphabet, uint16_t listCount,
                        const uint16_t* requiredList, uint16_t seriesKind, uint16_t taskKind,
@@ -96,14 +64,10 @@ struct ShardResult {
 // Runs the cycles of one shard exactly as a whole run would run them (same etalons, stream
 // states, noise), and sums their measures per cell. The checks, the refusals and the failures
 // are those of statCutoffBrelling (a shard index not below the count is refused too); the
-// record receives the kinds but no table entries, and ifComplete stays 0. The series record
-// and the streams are left as after the shard's last cycle. 1 when every cycle of the shard ran.
-int simulateShard(platform::Window& window, RestErrorHeader* record, uint16_t etalonCount,
-                  const series::Alphabet& alphabet, uint16_t listCount,
-                  const uint16_t* requiredList, uint16_t seriesKind, uint16_t taskKind,
-                  uint16_t createSavedLevel, uint16_t processSavedLevel,
-                  series::SeriesHeader& seriesRecord, const SimulationContext& context,
-                  ShardPart shard, ShardResult& result);
+// record receives the kinds and the run's times but no table entries, and ifComplete stays 0.
+// The series record and the streams are left as after the shard's last cycle. 1 when every
+// cycle of the shard ran.
+int simulateShard(const RunRequest& request, ShardPart shard, ShardResult& result);
 
 // Writes every cell of the tables from the sums of all P * L cells (loop order, each holding all
 // its repeats): the mean restoring error rounded half up, the detection sum / 128, the

@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cmath>
-#include <set>
 #include <vector>
 
 #include "engine/chains.h"
 #include "engine/dispatch.h"
-#include "independent_noise.h"
-#include "platform/allocation.h"
 #include "run_plan.h"
 #include "series/generation.h"
-#include "series/selection.h"
 #include "series/series_header.h"
 #include "simulation_fixture.h"
 #include "test_series.h"
@@ -259,11 +253,33 @@ TEST(StatCutoffBrelling, SameResultsWithAnyThreadCountAndAsAPlainLoop) {
 TEST(StatCutoffBrelling, ErrorsGrowWithTheNoise) {
     Sim s(1, 8, {1}, {3}, {0, 60}, 6);
     platform::RecordingWindow window;
+    EXPECT_EQ(s.record->simulationStartTime, 0);
+    EXPECT_EQ(s.record->simulationEndTime, 0);
     ASSERT_EQ(s.run(window), 1);
     EXPECT_LE(s.record->lpRestoringErrors()[0][0], s.record->lpRestoringErrors()[1][0]);
     EXPECT_LT(s.record->lpDetectionErrors[0][0], s.record->lpDetectionErrors[1][0]);
-    EXPECT_GT(simulationStartTime, 0);
-    EXPECT_LE(simulationStartTime, simulationEndTime);
+    EXPECT_GT(s.record->simulationStartTime, 0);
+    EXPECT_LE(s.record->simulationStartTime, s.record->simulationEndTime);
+}
+
+// The times belong to the record's last run: a refused run and a new layout of the record keep
+// them, the next run replaces them.
+TEST(StatCutoffBrelling, RunTimesStayWithTheRecord) {
+    Sim s(1, 8, {1}, {3}, {0}, 2);
+    platform::RecordingWindow window;
+    s.record->simulationStartTime = 1;
+    s.record->simulationEndTime = 2;
+    s.record->repeats = 0;
+    ASSERT_EQ(s.run(window), 0);
+    EXPECT_EQ(s.record->simulationStartTime, 1);
+    EXPECT_EQ(s.record->simulationEndTime, 2);
+    s.record = getRestErrHeader(window, 1, 1, 2, std::move(s.record));
+    ASSERT_EQ(initRestErrHeader(window, 1, 3, 1, 1, 0, 1, 2, s.record.get()), 1);
+    EXPECT_EQ(s.record->simulationStartTime, 1);
+    EXPECT_EQ(s.record->simulationEndTime, 2);
+    ASSERT_EQ(s.run(window), 1);
+    EXPECT_GT(s.record->simulationStartTime, 2);
+    EXPECT_LE(s.record->simulationStartTime, s.record->simulationEndTime);
 }
 
 // Runs the planner over the whole grid of a set-up.
@@ -344,216 +360,6 @@ TEST(StatCutoffBrelling, TupleRecognitionCountsWrongTuples) {
     EXPECT_EQ(s.header->lpSubset[0], 6);
 }
 
-TEST(StatCutoffBrelling, RefusesGridsThatCannotRun) {
-    const struct {
-        const char* what;
-        uint16_t task, series;
-        std::vector<uint16_t> list;
-        std::vector<int16_t> pulses;
-        std::vector<int16_t> levels;
-        int32_t repeats;
-        std::vector<const char*> lines;
-    } cases[] = {
-        {"zero pulses", 1, 8, {1}, {0, 2}, {0}, 3, {"pulse counts 0 lie outside"}},
-        {"beyond feasible",
-         1,
-         8,
-         {1},
-         {2, 6, 7},
-         {0},
-         3,
-         {"pulse counts 6, 7 lie outside the feasible range 1 to 5"}},
-        {"zero repeats", 1, 8, {1}, {2}, {0}, 65536, {"the number of repeats is 0"}},
-        {"empty list", 1, 8, {}, {2}, {0}, 3, {"the required etalon list is empty"}},
-        {"bad list entry",
-         2,
-         1,
-         {1, 21},
-         {2},
-         {0},
-         3,
-         {"required etalon numbers 21 are outside 1 to 20"}},
-        {"negative noise", 1, 8, {1}, {2}, {5, -3}, 3, {"noise levels -3 are negative"}},
-        {"task kind", 8, 8, {1}, {2}, {0}, 3, {"task kind 8 cannot be simulated"}},
-        {"tuple task on a plain series",
-         36,
-         8,
-         {1},
-         {2},
-         {0},
-         3,
-         {"task kind 36 needs a tuple series kind"}},
-        {"everything at once",
-         4,
-         8,
-         {},
-         {0},
-         {-1},
-         0,
-         {"the required etalon list is empty", "the number of repeats is 0", "pulse counts 0",
-          "noise levels -1"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Sim s(c.task, c.series, c.list, c.pulses, c.levels, c.repeats);
-        s.record->ifComplete = 1;
-        const auto tablesBefore = s.tables();
-        const auto streamsBefore = s.streams;
-        const std::vector<int16_t> pureBefore(s.header->lpPureData, s.header->lpPureData + 200);
-        platform::RecordingWindow window;
-        EXPECT_EQ(s.run(window), 0);
-        ASSERT_EQ(window.messages().size(), 1u);
-        const platform::Message m = window.messages()[0];
-        EXPECT_EQ(m.title, "statCutoffBrelling");
-        EXPECT_EQ(m.text.rfind("Simulation refused:\n", 0), 0u) << m.text;
-        for (const char* line : c.lines)
-            EXPECT_NE(m.text.find(line), std::string::npos) << m.text;
-        EXPECT_EQ(s.record->ifComplete, 1);  // nothing changed
-        EXPECT_EQ(s.record->wKindsMark, 0);
-        EXPECT_EQ(s.tables(), tablesBefore);
-        EXPECT_EQ(s.streams, streamsBefore);
-        EXPECT_EQ(std::vector<int16_t>(s.header->lpPureData, s.header->lpPureData + 200),
-                  pureBefore);
-    }
-}
-
-TEST(StatCutoffBrelling, RefusesShiftsOfThirtyOneAndTuplesWithoutSubsets) {
-    platform::RecordingWindow window;
-    {  // Tmin 20 allows 31 pulses in 640 samples; task kinds 4 and 64 cannot shift by 31
-        Sim s(4, 2, {1, 2}, {31}, {0}, 2);
-        s.header = series::getCutOffSeriesHeader(window, 20, 20, 20, 181, 640, std::move(s.header));
-        EXPECT_EQ(s.run(window), 0);
-        EXPECT_NE(window.messages().back().text.find("pulse counts 31 are 31 or more"),
-                  std::string::npos);
-        s.taskKind = 1;  // detection does not shift
-        window.clear();
-        EXPECT_EQ(s.run(window), 1) << (window.messages().empty() ? "" : window.messages()[0].text);
-    }
-    // A tuple series needs its subset whatever the task kind.
-    for (uint16_t task : {36, 1, 2, 4, 64}) {
-        Sim s(task, 40, {3, 5, 7}, {2}, {0}, 2);
-        s.header->wSubsetSize = 0;
-        window.clear();
-        EXPECT_EQ(s.run(window), 0) << task;
-        EXPECT_NE(window.messages().back().text.find("the selected subset is empty"),
-                  std::string::npos)
-            << task;
-    }
-    {
-        Sim s(40, 36, {1}, {2}, {0}, 2);
-        s.header->wSubsetsQuantity = 0;
-        window.clear();
-        EXPECT_EQ(s.run(window), 0);
-        EXPECT_NE(window.messages().back().text.find("no tuples are stored"), std::string::npos);
-    }
-    {
-        Sim s(1, 8, {1}, {2}, {0}, 2);
-        window.clear();
-        SimulationContext context;
-        context.streams = &s.streams;
-        EXPECT_EQ(statCutoffBrelling(window, nullptr, 20, s.alphabet, 1, s.list.data(), 8, 1, 75,
-                                     75, *s.header, context),
-                  0);
-        ASSERT_EQ(window.messages().size(), 1u);
-        EXPECT_EQ(window.messages()[0].text, "Absence of RestoreErrorHeader!");
-        EXPECT_EQ(window.messages()[0].title, "statCutoffBrelling");
-    }
-}
-
-TEST(StatCutoffBrelling, DiagnosticFlagRunsInOrderWithTheSameResults) {
-    Sim flagged(36, 40, {3, 5, 7}, {2, 3}, {0, 20}, 3),
-        plain(36, 40, {3, 5, 7}, {2, 3}, {0, 20}, 3);
-    platform::RecordingWindow window;
-    int32_t debugRepeat = 1;
-    SimulationContext debugging, threaded;
-    debugging.debugRepeat = &debugRepeat;
-    debugging.threads = 3;
-    threaded.threads = 3;
-    ASSERT_EQ(flagged.run(window, debugging), 1);
-    ASSERT_EQ(plain.run(window, threaded), 1);
-    EXPECT_EQ(flagged.tables(), plain.tables());
-    EXPECT_EQ(flagged.streams, plain.streams);
-}
-
-TEST(StatCutoffBrelling, CancelStopsTheRun) {
-    Sim s(1, 8, {1}, {2, 3}, {0, 10}, 20);
-    std::atomic<bool> cancel{false};
-    SimulationContext context;
-    context.threads = 2;
-    context.cancel = &cancel;
-    context.progressInterval = std::chrono::milliseconds(0);
-    uint64_t lastDone = 0;
-    context.progress = [&](uint64_t done, uint64_t total) {
-        EXPECT_EQ(total, 80u);
-        lastDone = done;
-        if (done >= 10)
-            cancel = true;
-    };
-    const auto streamsBefore = s.streams;
-    platform::RecordingWindow window;
-    EXPECT_EQ(s.run(window, context), 0);
-    EXPECT_EQ(s.record->ifComplete, 0);
-    EXPECT_GE(lastDone, 10u);
-    EXPECT_LT(lastDone, 80u);
-    ASSERT_EQ(window.messages().size(), 1u);
-    EXPECT_NE(window.messages()[0].text.find("Simulation cancelled"), std::string::npos);
-    EXPECT_EQ(s.streams, streamsBefore);  // a cancelled run consumes nothing
-}
-
-TEST(StatCutoffBrelling, ProgressEndsWithEveryCycle) {
-    Sim s(1, 8, {1}, {2}, {0, 10}, 4);
-    SimulationContext context;
-    context.threads = 3;
-    context.progressInterval = std::chrono::milliseconds(0);
-    std::atomic<int> calls{0};
-    uint64_t last = 0;
-    context.progress = [&](uint64_t done, uint64_t total) {
-        ++calls;
-        last = done;
-        EXPECT_EQ(total, 8u);
-    };
-    platform::RecordingWindow window;
-    ASSERT_EQ(s.run(window, context), 1);
-    EXPECT_EQ(last, 8u);
-    EXPECT_GE(calls.load(), 1);
-}
-
-TEST(StatCutoffBrelling, AllocationFailuresAreReported) {
-    const std::set<std::string> known = {
-        "Error getChainsHeader!", "Ошибка lpEtalonNumbersList!", "Ошибка selectedSubsetList!",
-        "Ошибка selectedSubset!", "Нет памяти для cyclePlan!",
-    };
-    std::set<std::string> seen;
-    bool stoppedMidRun = false;
-    for (long k = 0; k < 200; ++k) {
-        Sim s(40, 40, {1, 2, 3, 4, 5, 6}, {2}, {0}, 2);
-        platform::RecordingWindow window;
-        SimulationContext context;
-        context.threads = 1;
-        int result;
-        {
-            platform::FailingAllocations guard(k);
-            result = s.run(window, context);
-        }
-        if (result == 1)
-            break;
-        EXPECT_EQ(s.record->ifComplete, 0);
-        ASSERT_FALSE(window.messages().empty()) << k;
-        for (const auto& m : window.messages()) {
-            if (known.count(m.text))
-                seen.insert(m.text);
-            if (m.text.rfind("Simulation stopped: the series of cycle 1 of 2", 0) == 0)
-                stoppedMidRun = true;
-        }
-    }
-    // A failure inside a cycle (here the generator's working array) stops the run.
-    EXPECT_TRUE(stoppedMidRun);
-    for (const char* text :
-         {"Error getChainsHeader!", "Ошибка lpEtalonNumbersList!", "Ошибка selectedSubsetList!",
-          "Ошибка selectedSubset!", "Нет памяти для cyclePlan!"})
-        EXPECT_TRUE(seen.count(text)) << text;
-}
-
 TEST(StatCutoffBrelling, IndependentNoiseIsDeterministicAndLeavesTheNoiseStream) {
     Sim a(1, 8, {1}, {2, 3}, {0, 30}, 4), b(1, 8, {1}, {2, 3}, {0, 30}, 4),
         c(1, 8, {1}, {2, 3}, {0, 30}, 4);
@@ -572,103 +378,6 @@ TEST(StatCutoffBrelling, IndependentNoiseIsDeterministicAndLeavesTheNoiseStream)
     EXPECT_NE(c.streams.noise, series::RandomStreams{}.noise);
     EXPECT_EQ(a.streams.position, c.streams.position);  // generation is the same
     EXPECT_NE(a.tables(), c.tables());
-}
-
-TEST(IndependentNoise, GaussianAtTheRequestedSigma) {
-    platform::RecordingWindow window;
-    series::RandomStreams streams;
-    auto alphabet = testsupport::makeAlphabet();
-    testsupport::SeriesParams p;
-    p.N = 20000;
-    p.K = 100;
-    p.Tmin = 150;
-    p.Tmax = 250;
-    auto h = testsupport::makeSeries(alphabet, p, {}, streams);
-    ASSERT_TRUE(h);
-    addIndependentNoise(*h, 20, 7, 3);
-    double sum = 0, squares = 0;
-    for (uint32_t i = 0; i < p.N; ++i) {
-        const double d = h->lpNoisyData[i] - h->lpPureData[i];
-        sum += d;
-        squares += d * d;
-    }
-    const double mean = sum / p.N, sd = std::sqrt(squares / p.N - mean * mean);
-    EXPECT_NEAR(mean, 0.0, 0.6);
-    EXPECT_NEAR(sd, 20.0, 0.6);
-    EXPECT_EQ(h->wNoiseLevel, 20);
-    // Same seed and cycle: the same noise; another cycle: other noise.
-    std::vector<int16_t> first(h->lpNoisyData, h->lpNoisyData + 100);
-    addIndependentNoise(*h, 20, 7, 3);
-    EXPECT_EQ(first, std::vector<int16_t>(h->lpNoisyData, h->lpNoisyData + 100));
-    addIndependentNoise(*h, 20, 7, 4);
-    EXPECT_NE(first, std::vector<int16_t>(h->lpNoisyData, h->lpNoisyData + 100));
-}
-
-TEST(Xoshiro256pp, MatchesTheReferenceSequence) {
-    // Reference outputs of xoshiro256++ from the state {1, 2, 3, 4}.
-    Xoshiro256pp g = Xoshiro256pp::fromState(1, 2, 3, 4);
-    const uint64_t expected[] = {41943041ull, 58720359ull, 3588806011781223ull,
-                                 3591011842654386ull};
-    for (uint64_t v : expected)
-        EXPECT_EQ(g.next(), v);
-    uint64_t sm = 0;
-    EXPECT_EQ(splitmix64(sm), 0xE220A8397B1DCDAFull);  // splitmix64's first output from seed 0
-}
-
-// Hand-made findings: the rebuilt series follows the found starts, etalons and cuts.
-TEST(RestoringSquaredError, RebuildsTheFoundPulses) {
-    platform::RecordingWindow window;
-    auto alphabet = testsupport::makeAlphabet();
-    auto h = series::getCutOffSeriesHeader(window, 20, 20, 40, 181, 200, nullptr);
-    h->dwSeriesSize = 200;
-    h->wImpulseSize = 20;
-    h->wEtalonsQuantity = 20;
-    for (int i = 0; i < 20; ++i)
-        h->lpPulsesList[i] = &alphabet[i];
-    const int16_t* e1 = alphabet[0].lpData.get();  // rectangle of 60
-    const int16_t* e3 = alphabet[2].lpData.get();  // half sine
-    std::fill(h->lpPureData, h->lpPureData + 200, int16_t{0});
-    for (int i = 0; i < 20; ++i) {
-        h->lpPureData[10 + i] = e1[i];
-        h->lpPureData[100 + i] = e3[i];
-    }
-    int64_t energy3 = 0;
-    for (int i = 0; i < 20; ++i)
-        energy3 += int64_t{e3[i]} * e3[i];
-
-    // No found pulse: the energy of the clean series.
-    h->wDetectedQuantity = 0;
-    EXPECT_EQ(restoringSquaredError(window, *h), 20 * 3600 + energy3);
-
-    // Both found exactly: zero.
-    h->wDetectedQuantity = 2;
-    const int16_t starts[] = {10, 100}, etalons[] = {1, 3}, begins[] = {0, 0}, ends[] = {19, 19};
-    std::copy(starts, starts + 2, h->lpDetectedStart);
-    std::copy(etalons, etalons + 2, h->lpDetectedEtalon);
-    std::copy(begins, begins + 2, h->lpDetectedCutBegin);
-    std::copy(ends, ends + 2, h->lpDetectedCutEnd);
-    EXPECT_EQ(restoringSquaredError(window, *h), 0);
-
-    // The first pulse cut to samples 5..14: ten samples of 60 are missing.
-    h->lpDetectedCutBegin[0] = 5;
-    h->lpDetectedCutEnd[0] = 14;
-    EXPECT_EQ(restoringSquaredError(window, *h), 10 * 3600);
-
-    // The first pulse found one sample late: samples 10 and 30 differ by 60.
-    h->lpDetectedCutBegin[0] = 0;
-    h->lpDetectedCutEnd[0] = 19;
-    h->lpDetectedStart[0] = 11;
-    EXPECT_EQ(restoringSquaredError(window, *h), 2 * 3600);
-
-    // The wrong etalon for the second pulse; an invalid etalon number rebuilds nothing.
-    h->lpDetectedStart[0] = 10;
-    h->lpDetectedEtalon[1] = 2;  // -60 everywhere
-    int64_t wrong = 0;
-    for (int i = 0; i < 20; ++i)
-        wrong += (int64_t{e3[i]} + 60) * (e3[i] + 60);
-    EXPECT_EQ(restoringSquaredError(window, *h), wrong);
-    h->lpDetectedEtalon[1] = -1;
-    EXPECT_EQ(restoringSquaredError(window, *h), energy3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 #include "platform/window.h"
@@ -33,6 +34,10 @@ struct RestErrorHeader {
     uint16_t wCreateSavedLevel = 0;
     int16_t wProcessSavedLevel = 0;
     uint16_t ifComplete = 0;  // 1 once a run has filled the tables
+    // Start and end of the last run over this record, whole seconds of the calendar clock; both
+    // 0 before the first run. Laying the record out again keeps them.
+    std::time_t simulationStartTime = 0;
+    std::time_t simulationEndTime = 0;
 
     // Owned blocks and how many elements each holds.
     std::unique_ptr<int16_t[]> valueBlock;        // L noise levels, then P pulse values

@@ -1,182 +1,8 @@
 #include "run_plan.h"
 
-#include <cstdio>
-#include <set>
-
 #include "series/generation.h"
 
 namespace simulation {
-
-namespace {
-
-std::string join(const std::set<long>& values) {
-    std::string text;
-    int shown = 0;
-    for (long v : values) {
-        if (shown == 8) {
-            text += ", ...";
-            break;
-        }
-        if (shown++ > 0)
-            text += ", ";
-        text += std::to_string(v);
-    }
-    return text;
-}
-
-template <class... A>
-std::string format(const char* fmt, A... args) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, fmt, args...);
-    return buffer;
-}
-
-bool isSimulatedTask(uint16_t taskKind) {
-    return taskKind == series::kDetection || taskKind == series::kRecognition ||
-           taskKind == series::kJointDetection || taskKind == series::kSeriesProcessing ||
-           taskKind == series::kTupleDetection || taskKind == series::kTupleRecognition;
-}
-
-}  // namespace
-
-std::vector<std::string> findRunProblems(const RestErrorHeader& record, uint16_t etalonCount,
-                                         const series::Alphabet& alphabet, uint16_t listCount,
-                                         const uint16_t* requiredList, uint16_t seriesKind,
-                                         uint16_t taskKind, const series::SeriesHeader& header) {
-    std::vector<std::string> problems;
-
-    // The alphabet and the required list.
-    if (etalonCount == 0 || alphabet.size() < etalonCount)
-        problems.push_back(format("the alphabet holds %zu etalons, not the %u expected",
-                                  alphabet.size(), unsigned{etalonCount}));
-    bool listUsable = listCount > 0 && requiredList != nullptr;
-    if (!listUsable)
-        problems.push_back("the required etalon list is empty");
-    std::set<long> badEntries;
-    for (uint16_t i = 0; listUsable && i < listCount; ++i)
-        if (requiredList[i] < 1 || requiredList[i] > etalonCount)
-            badEntries.insert(requiredList[i]);
-    if (!badEntries.empty()) {
-        problems.push_back(format("required etalon numbers %s are outside 1 to %u",
-                                  join(badEntries).c_str(), unsigned{etalonCount}));
-        listUsable = false;
-    }
-    uint16_t L = 0;
-    if (listUsable && alphabet.size() >= etalonCount) {
-        L = alphabet[requiredList[0] - 1].wSize;
-        std::set<long> unusable;
-        for (uint16_t i = 0; i < etalonCount; ++i)
-            if (!alphabet[i].lpData || alphabet[i].wSize != L || alphabet[i].wAllocated < L)
-                unusable.insert(i + 1);
-        if (L == 0 || !unusable.empty())
-            problems.push_back(format("etalons %s have no samples of the length %u",
-                                      join(unusable).c_str(), unsigned{L}));
-    }
-
-    // The kinds.
-    if (!isSimulatedTask(taskKind))
-        problems.push_back(
-            format("task kind %u cannot be simulated (1, 2, 4, 64, 36 or 40)", unsigned{taskKind}));
-    const bool tupleTask =
-        taskKind == series::kTupleDetection || taskKind == series::kTupleRecognition;
-    if (tupleTask && !series::isTupleKind(seriesKind))
-        problems.push_back(format("task kind %u needs a tuple series kind (36 or 40), not %u",
-                                  unsigned{taskKind}, unsigned{seriesKind}));
-
-    // The series record and the feasible pulse counts.
-    const uint32_t N = header.dwSeriesSize;
-    const uint16_t Tmin = header.wTmin, Tmax = header.wTmax;
-    bool seriesUsable = L > 0;
-    if (L > 0 &&
-        !(Tmin >= 1 && Tmin <= Tmax && L <= Tmax && N >= L && N <= series::kMaxSeriesLength)) {
-        problems.push_back(format(
-            "the series parameters (length %lu, Tmin %u, Tmax %u, etalon length %u) do not "
-            "satisfy 1 <= Tmin <= Tmax, etalon length <= Tmax, etalon length <= length <= %lu",
-            static_cast<unsigned long>(N), unsigned{Tmin}, unsigned{Tmax}, unsigned{L},
-            static_cast<unsigned long>(series::kMaxSeriesLength)));
-        seriesUsable = false;
-    }
-    uint16_t minPulses = 0, maxPulses = 0;
-    if (seriesUsable) {
-        minPulses = series::minPulsesFor(N, L, Tmax);
-        maxPulses = series::maxPulsesFor(N, L, Tmin);
-        if (!header.sampleBlock || header.dwAllocatedSize < N ||
-            header.wPulsesCapacity < maxPulses || header.wPulsesListCapacity < etalonCount) {
-            problems.push_back(format(
-                "the series record is not laid out for %lu samples, %u pulses and %u etalons",
-                static_cast<unsigned long>(N), unsigned{maxPulses}, unsigned{etalonCount}));
-            seriesUsable = false;
-        }
-    }
-
-    // The grid.
-    const uint16_t P = record.wVariousPulses, Lg = record.wNoiseLevels;
-    if (P == 0)
-        problems.push_back("the grid has no pulse counts");
-    if (Lg == 0)
-        problems.push_back("the grid has no noise levels");
-    if ((record.repeats & 0xFFFF) == 0)
-        problems.push_back(
-            format("the number of repeats is 0 (repeats %ld)", long{record.repeats}));
-    std::set<long> infeasible, tooLong, negativeLevels;
-    const uint16_t upper = std::min(maxPulses, header.wMaxPulses);
-    for (uint16_t j = 0; j < P; ++j) {
-        const int16_t Q = record.wPulseValues[j];
-        if (Q <= 0 || (seriesUsable && (Q < minPulses || Q > upper)))
-            infeasible.insert(Q);
-        if ((taskKind == series::kJointDetection || taskKind == series::kSeriesProcessing) &&
-            Q >= 31)
-            tooLong.insert(Q);
-    }
-    for (uint16_t k = 0; k < Lg; ++k)
-        if (record.lpNoiseLevels[k] < 0)
-            negativeLevels.insert(record.lpNoiseLevels[k]);
-    if (!infeasible.empty()) {
-        if (seriesUsable)
-            problems.push_back(format("pulse counts %s lie outside the feasible range %u to %u",
-                                      join(infeasible).c_str(), unsigned{minPulses},
-                                      unsigned{upper}));
-        else
-            problems.push_back(
-                format("pulse counts %s are not positive", join(infeasible).c_str()));
-    }
-    if (!tooLong.empty())
-        problems.push_back(format("pulse counts %s are 31 or more, too many for task kind %u",
-                                  join(tooLong).c_str(), unsigned{taskKind}));
-    if (!negativeLevels.empty())
-        problems.push_back(format("noise levels %s are negative (a level must fit 0 to 32767)",
-                                  join(negativeLevels).c_str()));
-
-    // The tuples.
-    if (series::isTupleKind(seriesKind)) {
-        if (header.wSubsetSize == 0)
-            problems.push_back(format("the selected subset is empty (tuple series kind %u)",
-                                      unsigned{seriesKind}));
-        else if (header.wSubsetSize > header.wPulsesCapacity)
-            problems.push_back(
-                format("the selected subset holds %u etalons, more than the %u "
-                       "pulses the series record has room for",
-                       unsigned{header.wSubsetSize}, unsigned{header.wPulsesCapacity}));
-    }
-    if (taskKind == series::kTupleRecognition) {
-        const uint16_t T = header.wSubsetsQuantity;
-        if (T == 0 || !header.selectedSubsetSize || !header.selectedSubsetList) {
-            problems.push_back("no tuples are stored for tuple recognition");
-        } else {
-            std::set<long> badTuples;
-            for (uint16_t t = 0; t < T; ++t) {
-                const int16_t length = header.selectedSubsetSize[t];
-                if (length <= 0 || length > header.wSubsetLengthCapacity ||
-                    length > header.wPulsesCapacity)
-                    badTuples.insert(t + 1);
-            }
-            if (!badTuples.empty())
-                problems.push_back(format("stored tuples %s are empty or longer than their storage",
-                                          join(badTuples).c_str()));
-        }
-    }
-    return problems;
-}
 
 CyclePlanner::CyclePlanner(const RunParameters& run, const series::RandomStreams& start,
                            uint16_t* positions, uint16_t* numbers)
@@ -199,14 +25,14 @@ void CyclePlanner::loadTuple(int32_t e) {
 
 void CyclePlanner::startCell() {
     const uint16_t Q = static_cast<uint16_t>(run_.pulses[j_]);
-    const int64_t u = run_.u;
+    const int64_t u = run_.repeats;
     switch (run_.taskKind) {
         case series::kDetection:
             B_ = 0;
             subsetSize_ = 0;
             break;
         case series::kRecognition:
-            B_ = (run_.n + 2 * u) / (2 * int64_t{run_.n});
+            B_ = (run_.requiredCount + 2 * u) / (2 * int64_t{run_.requiredCount});
             subsetSize_ = 0;
             break;
         case series::kTupleDetection:
@@ -232,7 +58,7 @@ void CyclePlanner::startCell() {
 
 bool CyclePlanner::assign(uint32_t l) {
     const uint16_t Q = static_cast<uint16_t>(run_.pulses[j_]);
-    const uint16_t n = run_.n;
+    const uint16_t n = run_.requiredCount;
     switch (run_.taskKind) {
         case series::kRecognition:
             if (int64_t{l} >= E_) {
@@ -281,7 +107,7 @@ void CyclePlanner::embedSubset(uint16_t Q) {
 // The generator's etalon-number check: numbers outside 1..M become 1.
 void CyclePlanner::checkNumbers(uint16_t Q) {
     for (uint16_t k = 0; k < Q; ++k)
-        if (numbers_[k] < 1 || numbers_[k] > run_.M)
+        if (numbers_[k] < 1 || numbers_[k] > run_.etalonCount)
             numbers_[k] = 1;
 }
 
@@ -292,7 +118,7 @@ void CyclePlanner::addCycleSteps(PendingSteps& steps, uint16_t Q, uint64_t cycle
     steps.cutBegin += cycles * Q;
     steps.cutEnd += cycles * Q;
     if (!run_.independentNoise)
-        steps.noise += cycles * 12 * uint64_t{run_.N};
+        steps.noise += cycles * 12 * uint64_t{run_.seriesLength};
 }
 
 void CyclePlanner::applySteps(const PendingSteps& steps) {
@@ -328,9 +154,9 @@ bool CyclePlanner::embeddingCoversTail() const {
 
 void CyclePlanner::endCycle() {
     ++planned_;
-    if (++l_ == run_.u) {
+    if (++l_ == run_.repeats) {
         l_ = 0;
-        if (++k_ == run_.L) {
+        if (++k_ == run_.noiseLevelCount) {
             k_ = 0;
             ++j_;
         }
@@ -342,7 +168,7 @@ void CyclePlanner::endCycle() {
 void CyclePlanner::skipWithoutEmbedding(uint32_t cycles, PendingSteps& steps) {
     startCell();
     const uint16_t Q = static_cast<uint16_t>(run_.pulses[j_]);
-    const uint16_t n = run_.n;
+    const uint16_t n = run_.requiredCount;
     if (run_.taskKind == series::kRecognition || run_.taskKind == series::kJointDetection) {
         uint64_t switches = 0;
         if (run_.taskKind == series::kRecognition) {
@@ -377,7 +203,7 @@ void CyclePlanner::skip(uint64_t count) {
     PendingSteps steps;
     while (count > 0) {
         const uint16_t Q = static_cast<uint16_t>(run_.pulses[j_]);
-        const uint32_t here = static_cast<uint32_t>(std::min<uint64_t>(count, run_.u - l_));
+        const uint32_t here = static_cast<uint32_t>(std::min<uint64_t>(count, run_.repeats - l_));
         const bool noEmbedding = run_.taskKind == series::kDetection ||
                                  run_.taskKind == series::kRecognition ||
                                  ((run_.taskKind == series::kJointDetection ||

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rest_error_header.h"
+#include "run_request.h"
 #include "series/random.h"
 #include "series/records.h"
 
@@ -16,25 +17,26 @@ namespace simulation {
 
 // Everything a run reads, gathered once on the calling thread.
 struct RunParameters {
-    uint16_t M = 0;  // etalons in the alphabet
+    uint16_t etalonCount = 0;  // etalons in the alphabet
     const series::Alphabet* alphabet = nullptr;
-    uint16_t n = 0;  // required list
+    uint16_t requiredCount = 0;  // entries of the required list
     const uint16_t* list = nullptr;
     uint16_t seriesKind = 0;
     uint16_t taskKind = 0;
     uint16_t createLevel = 100;
     uint16_t processLevel = 100;
-    uint32_t N = 0;  // series length
+    uint32_t seriesLength = 0;
     uint16_t Tmin = 0;
     uint16_t Tmax = 0;
     uint16_t etalonLength = 0;  // wSize of the first required etalon
     uint16_t maxPulses = 0;     // the series record's wMaxPulses (sizes the etalon-number buffers)
     uint16_t capacity = 0;      // the series record's wPulsesCapacity
-    uint16_t P = 0;             // grid
-    uint16_t L = 0;
+    // The grid: pulseValueCount pulse counts by noiseLevelCount noise levels.
+    uint16_t pulseValueCount = 0;
+    uint16_t noiseLevelCount = 0;
     std::vector<int16_t> pulses;
     std::vector<int16_t> levels;
-    uint16_t u = 0;  // repeats
+    uint16_t repeats = 0;  // cycles per cell
     // The current subset of the series record when the run starts.
     std::vector<int16_t> subset;  // min(wSubsetSize, capacity) entries
     uint16_t subsetSize = 0;
@@ -44,19 +46,22 @@ struct RunParameters {
     std::vector<std::vector<int16_t>> tuples;
     bool independentNoise = false;
 
-    uint64_t cycles() const { return uint64_t{P} * L * u; }
-    // Entries of the etalon-number part a cycle of Q pulses reads: Q for generation, n for the
-    // procedures that take the per-pulse numbers as their list.
-    uint16_t numbersRead(uint16_t Q) const { return Q > n ? Q : n; }
+    uint64_t cycles() const { return uint64_t{pulseValueCount} * noiseLevelCount * repeats; }
+    // Entries of the etalon-number part a cycle of Q pulses reads: Q for generation, the
+    // required count for the procedures that take the per-pulse numbers as their list.
+    uint16_t numbersRead(uint16_t Q) const { return Q > requiredCount ? Q : requiredCount; }
     // Length of the etalon-number part: 2 * wMaxPulses, more when the list is longer.
-    size_t numbersLength() const { return std::max<size_t>(2 * size_t{maxPulses}, n) + 1; }
+    size_t numbersLength() const {
+        return std::max<size_t>(2 * size_t{maxPulses}, requiredCount) + 1;
+    }
 };
 
 // The problems that make a grid impossible to run, one readable line each; empty when it can run.
-std::vector<std::string> findRunProblems(const RestErrorHeader& record, uint16_t etalonCount,
-                                         const series::Alphabet& alphabet, uint16_t listCount,
-                                         const uint16_t* requiredList, uint16_t seriesKind,
-                                         uint16_t taskKind, const series::SeriesHeader& header);
+// The request's record must not be null.
+std::vector<std::string> findRunProblems(const RunRequest& request);
+
+// What a run reads from its request (with a record that findRunProblems accepted).
+RunParameters gatherRun(const RunRequest& request);
 
 // Where one cycle starts.
 struct CycleStart {

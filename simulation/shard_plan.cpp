@@ -19,7 +19,7 @@ constexpr uint64_t kCandidateBase = 27;         // tenths: one candidate, one et
 // Candidate starts of all Q pulses of a known-count series: pulse k lies in
 // [max(k Tmin, N - (Q - k) Tmax), min((k + 1) Tmax - L, N - L - (Q - 1 - k) Tmin)].
 uint64_t candidateStarts(const RunParameters& run, uint16_t Q) {
-    const int64_t N = run.N, L = run.etalonLength, Tmin = run.Tmin, Tmax = run.Tmax;
+    const int64_t N = run.seriesLength, L = run.etalonLength, Tmin = run.Tmin, Tmax = run.Tmax;
     uint64_t total = 0;
     for (int64_t k = 0; k < Q; ++k) {
         const int64_t lo = std::max(k * Tmin, N - (Q - k) * Tmax);
@@ -34,7 +34,7 @@ uint64_t candidateStarts(const RunParameters& run, uint16_t Q) {
 uint64_t candidateCost(const RunParameters& run) {
     switch (run.taskKind) {
         case series::kRecognition:  // every etalon of the required list
-            return kCandidateBase + 13 * uint64_t{run.n} / 2;
+            return kCandidateBase + 13 * uint64_t{run.requiredCount} / 2;
         case series::kTupleDetection:  // the subset's members
             return kCandidateBase + 8 * uint64_t{run.subsetSize};
         case series::kTupleRecognition: {  // every member of every tuple
@@ -66,10 +66,11 @@ CycleRange shardRange(const RunParameters& run, uint32_t index, uint32_t count) 
     const uint64_t total = run.cycles();
     if (count == 0 || index >= count)
         return {total, total};
-    const uint64_t perRow = uint64_t{run.L} * run.u;  // cycles of one pulse value
-    std::vector<uint64_t> costs(run.P);
+    const uint64_t perRow =
+        uint64_t{run.noiseLevelCount} * run.repeats;  // cycles of one pulse value
+    std::vector<uint64_t> costs(run.pulseValueCount);
     Wide whole = 0;
-    for (uint16_t j = 0; j < run.P; ++j) {
+    for (uint16_t j = 0; j < run.pulseValueCount; ++j) {
         costs[j] = estimatedCycleCost(run, static_cast<uint16_t>(run.pulses[j]));
         whole += Wide{costs[j]} * perRow;
     }
@@ -81,7 +82,7 @@ CycleRange shardRange(const RunParameters& run, uint32_t index, uint32_t count) 
             return total;
         const Wide target = whole * part;  // compared with (work before c) * count
         Wide before = 0;
-        for (uint16_t j = 0; j < run.P; ++j) {
+        for (uint16_t j = 0; j < run.pulseValueCount; ++j) {
             const Wide row = Wide{costs[j]} * perRow;
             if ((before + row) * count >= target) {
                 const Wide missing = target - std::min(target, before * count);

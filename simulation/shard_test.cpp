@@ -128,15 +128,15 @@ RunParameters gridOf(uint16_t task, uint16_t series, std::vector<int16_t> pulses
     RunParameters run;
     run.taskKind = task;
     run.seriesKind = series;
-    run.n = 3;
-    run.N = 1200;
+    run.requiredCount = 3;
+    run.seriesLength = 1200;
     run.Tmin = 40;
     run.Tmax = 181;
     run.etalonLength = 20;
     run.pulses = std::move(pulses);
-    run.P = uint16_t(run.pulses.size());
-    run.L = L;
-    run.u = u;
+    run.pulseValueCount = uint16_t(run.pulses.size());
+    run.noiseLevelCount = L;
+    run.repeats = u;
     return run;
 }
 
@@ -156,8 +156,9 @@ TEST(ShardRange, PartsTileTheCyclesWithBalancedWork) {
             auto work = [&](CycleRange r) {
                 long double sum = 0;
                 for (uint64_t c = r.begin; c < r.end; ++c)
-                    sum += estimatedCycleCost(run,
-                                              uint16_t(run.pulses[c / (uint64_t(run.L) * run.u)]));
+                    sum += estimatedCycleCost(
+                        run,
+                        uint16_t(run.pulses[c / (uint64_t(run.noiseLevelCount) * run.repeats)]));
                 return sum;
             };
             const long double whole = work({0, total});
@@ -214,10 +215,7 @@ ShardedRun runShards(const PlanCase& c, uint32_t count, const SimulationContext&
         ShardResult r;
         SimulationContext context = base;
         context.streams = &s.streams;
-        EXPECT_EQ(simulateShard(window, s.record.get(), 20, s.alphabet, uint16_t(s.list.size()),
-                                s.list.data(), s.seriesKind, s.taskKind, s.createLevel,
-                                s.processLevel, *s.header, context, {i, count}, r),
-                  1);
+        EXPECT_EQ(simulateShard(s.request(window, context), {i, count}, r), 1);
         EXPECT_TRUE(window.messages().empty());
         EXPECT_EQ(s.record->ifComplete, 0);
         if (out.cells.empty())
@@ -275,9 +273,7 @@ TEST(SimulateShard, RefusesAShardThatDoesNotExist) {
         SimulationContext context;
         context.streams = &s.streams;
         ShardResult r;
-        EXPECT_EQ(simulateShard(window, s.record.get(), 20, s.alphabet, 1, s.list.data(), 8, 1, 75,
-                                75, *s.header, context, part, r),
-                  0);
+        EXPECT_EQ(simulateShard(s.request(window, context), part, r), 0);
         ASSERT_EQ(window.messages().size(), 1u);
         EXPECT_NE(window.messages()[0].text.find("does not exist"), std::string::npos);
         EXPECT_EQ(s.streams, series::RandomStreams{});

@@ -46,6 +46,22 @@ struct Sim {
         std::copy(levels.begin(), levels.end(), record->lpNoiseLevels);
     }
 
+    // The request of a run over the set-up; `context` must outlive it.
+    RunRequest request(platform::Window& window, const SimulationContext& context) {
+        return {.window = window,
+                .record = record.get(),
+                .etalonCount = 20,
+                .alphabet = alphabet,
+                .listCount = uint16_t(list.size()),
+                .requiredList = list.data(),
+                .seriesKind = seriesKind,
+                .taskKind = taskKind,
+                .createSavedLevel = createLevel,
+                .processSavedLevel = processLevel,
+                .seriesRecord = *header,
+                .context = context};
+    }
+
     int run(platform::Window& window, SimulationContext context = {}) {
         context.streams = &streams;
         return statCutoffBrelling(window, record.get(), 20, alphabet, uint16_t(list.size()),
@@ -67,23 +83,23 @@ struct Sim {
 inline RunParameters planOf(const Sim& s, bool independentNoise = false) {
     const series::SeriesHeader& h = *s.header;
     RunParameters run;
-    run.M = 20;
+    run.etalonCount = 20;
     run.alphabet = &s.alphabet;
-    run.n = uint16_t(s.list.size());
+    run.requiredCount = uint16_t(s.list.size());
     run.list = s.list.data();
     run.taskKind = s.taskKind;
     run.seriesKind = s.seriesKind;
-    run.N = h.dwSeriesSize;
+    run.seriesLength = h.dwSeriesSize;
     run.Tmin = h.wTmin;
     run.Tmax = h.wTmax;
     run.etalonLength = h.wImpulseSize;
     run.maxPulses = h.wMaxPulses;
     run.capacity = h.wPulsesCapacity;
-    run.P = s.record->wVariousPulses;
-    run.L = s.record->wNoiseLevels;
-    run.pulses.assign(s.record->wPulseValues, s.record->wPulseValues + run.P);
-    run.levels.assign(s.record->lpNoiseLevels, s.record->lpNoiseLevels + run.L);
-    run.u = uint16_t(s.record->repeats);
+    run.pulseValueCount = s.record->wVariousPulses;
+    run.noiseLevelCount = s.record->wNoiseLevels;
+    run.pulses.assign(s.record->wPulseValues, s.record->wPulseValues + run.pulseValueCount);
+    run.levels.assign(s.record->lpNoiseLevels, s.record->lpNoiseLevels + run.noiseLevelCount);
+    run.repeats = uint16_t(s.record->repeats);
     run.subset.assign(h.lpSubset, h.lpSubset + h.wSubsetSize);
     run.subsetSize = h.wSubsetSize;
     run.subsetMode = h.wSubsetMode;
