@@ -14,6 +14,7 @@
 #include "io/observed_series.h"
 #include "long_process.h"
 #include "platform/headless_host.h"
+#include "processing_progress.h"
 #include "report_json.h"
 #include "series/generation.h"
 #include "series/selection.h"
@@ -147,7 +148,7 @@ int runProcess(const ProcessOptions& o) {
                                        jsonSamples,   o.files.foundCsv, o.threads};
         return runLongProcess(request, taskKind, seriesKind, report);
     }
-    platform::HeadlessHost window(1280, 960, !o.json, nullptr);
+    StderrProgressHost window(1280, 960, !o.json, nullptr);
     app::AppSettings settings;
     runBatchProcessing(window, settings, request);
     if (!settings.lpSeriesHeader || !settings.lpChainsHeader) {
