@@ -86,6 +86,7 @@ TupleLayers::Outcome TupleLayers::run(tuples::FitCache& fits,
         window.reset();
         int32_t pushNext = pt ? pt->lo : 0;
         for (size_t i = 0; i < t.intervals; ++i) {
+            const LocalFit* fit = fits.over(etalon, t.set[i].low, t.set[i].high);
             for (int32_t m = t.set[i].low; m <= t.set[i].high; ++m) {
                 Cost prev = 0;
                 if (pt) {
@@ -99,7 +100,7 @@ TupleLayers::Outcome TupleLayers::run(tuples::FitCache& fits,
                         back[m - t.lo] = static_cast<uint16_t>(m - window.position() - Tmin + 1);
                     }
                 }
-                current[static_cast<size_t>(m - t.lo)] = prev + fits.at(etalon, m).cost;
+                current[static_cast<size_t>(m - t.lo)] = prev + fit[m].cost;
             }
         }
         if (k + 1 >= shape_.minPulses) {
