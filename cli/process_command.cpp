@@ -78,6 +78,13 @@ io::InputSeries readObservedSeries(const FileOptions& files, SeriesOptions& so, 
     return observed;
 }
 
+// What the chains rows of a series the records hold are: tuple detection with an unknown count
+// keeps the best chain of every pulse count (see `chainsKept` of long recordings).
+const char* chainsKept(engine::Procedure p) {
+    return p == engine::Procedure::DetectTuplesUnknownNumber ? "best of every pulse count"
+                                                             : "ranked end chains";
+}
+
 int runProcess(const ProcessOptions& o) {
     if (o.files.foundCsv == "-" && o.json)
         throw UsageError("--found-csv - and --json both write to standard output");
@@ -196,6 +203,7 @@ int runProcess(const ProcessOptions& o) {
         out["restoringError"] = restoring;
         out["found"] = foundJson(h, tupleTask);
         out["chains"] = chainsJson(*chains);
+        out["chainsKept"] = chainsKept(outcome.procedure);
         out["messages"] = messagesJson(window.messages());
         std::printf("%s\n", out.dump().c_str());
     } else {
@@ -215,9 +223,9 @@ int runProcess(const ProcessOptions& o) {
         if (tupleTask)
             std::printf("tuples: %d, recognized subset: %d\n", int{h.wDetectedTuples},
                         int{h.wRecognizedSubset});
-        std::printf("restoration error: %s\n\n%s",
+        std::printf("restoration error: %s\n\nchains (%s):\n%s",
                     observed ? "- (no clean series)" : restoring.dump().c_str(),
-                    engine::chainsListing(*chains).c_str());
+                    chainsKept(outcome.procedure), engine::chainsListing(*chains).c_str());
     }
     return clean ? 0 : 1;
 }
