@@ -109,14 +109,17 @@ TEST(TupleLayers, CompactPassEqualsTheFullTables) {
 
 // Etalon 2 is etalon 1 negated and the series a constant: pulse 0 (etalon 1) costs more than the
 // sentinel, so pulse 1 (etalon 2) has no predecessor, yet its own cost pulls it below the
-// sentinel. Its chain goes on from the same start, as the full tables give it.
+// sentinel. Its chain goes on from the same start, which only the full tables follow: the
+// compact pass hands the run over to them.
 TEST(TupleLayers, StartsWithoutPredecessorHandOverToTheFullTables) {
     platform::RecordingWindow window;
     Case c{"", 400, 20, 20, 60, 100, 0, {1, 2}};
     Made m = make(c, 0);
     ASSERT_TRUE(m.header);
-    for (uint16_t i = 0; i < c.L; ++i)
-        m.alphabet[1].lpData[i] = static_cast<int16_t>(-m.alphabet[0].lpData[i]);
+    // Etalon 1 at +30000, etalon 2 at -30000, samples at -30000: each pulse of etalon 1 costs
+    // 20 · 2.7·10⁹, each of etalon 2 20 · -0.9·10⁹.
+    std::fill(m.alphabet[0].lpData.get(), m.alphabet[0].lpData.get() + c.L, int16_t{30000});
+    std::fill(m.alphabet[1].lpData.get(), m.alphabet[1].lpData.get() + c.L, int16_t{-30000});
     std::fill(m.header->lpNoisyData, m.header->lpNoisyData + c.N, int16_t{-30000});
     series::SeriesHeader& h = *m.header;
     ChainsHeaderPtr tables = tuples_test::chainsFor(h);
@@ -132,6 +135,7 @@ TEST(TupleLayers, StartsWithoutPredecessorHandOverToTheFullTables) {
                                           }));
     EXPECT_EQ(expected, outcomeOf(*compact, h));
     EXPECT_GT(compact->wPretenders, 0);
+    EXPECT_GE(calls, 1);
 }
 
 // Progress reaches 1 without changing a result; a stop leaves the records untouched.
