@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "processing_run.h"
 #include "series/generation.h"
 #include "series/series_header.h"
 #include "subset_state.h"
@@ -185,9 +186,15 @@ void process(AppSettings& a) {
     if (!a.lpSeriesHeader)
         return;
     if (runProcedure && a.lpChainsHeader) {
-        const engine::ProcessingInput in = processingInputOf(a);
-        a.lastProcessing = engine::runProcedure(a.window(), a.wTaskKind, a.wSeriesKind, in,
-                                                *a.lpChainsHeader, *a.lpSeriesHeader);
+        const engine::ProcessingOutcome outcome = runProcessing(a, processingInputOf(a));
+        if (outcome.stopped) {
+            a.window().messageBox(
+                "Processing cancelled: the chains and the found pulses are those of the "
+                "previous run.",
+                " Processing ");
+            return;
+        }
+        a.lastProcessing = outcome;
     }
     if (!engine::addToChainsHeader(a.window(), a.wSeriesKind, a.wTaskKind, a.wCreateSavedLevel,
                                    a.wProcessSavedLevel, a.lpChainsHeader.get())) {

@@ -74,11 +74,13 @@ bool tupleProcedure(engine::Procedure p) {
            p == engine::Procedure::TuplesDetection;
 }
 
-// What the chains rows hold: the tuple detection of a long series keeps only the best chain over
-// all pulse counts (the record procedure keeps the best chain of every count).
-const char* chainsKept(engine::Procedure p) {
-    return p == engine::Procedure::DetectTuplesUnknownNumber ? "best over all pulse counts"
-                                                             : "ranked end chains";
+// What the chains rows hold: the tuple detection of a long series keeps the best chain of every
+// pulse count while N · maxPulses fits the budget (as the record procedure does), else only the
+// best chain over all pulse counts.
+const char* chainsKept(const engine::LongOutcome& out) {
+    if (out.procedure != engine::Procedure::DetectTuplesUnknownNumber)
+        return "ranked end chains";
+    return out.everyCount ? "best of every pulse count" : "best over all pulse counts";
 }
 
 nlohmann::json reportJson(const BatchRequest& r, uint16_t taskKind, uint16_t seriesKind,
@@ -121,7 +123,7 @@ nlohmann::json reportJson(const BatchRequest& r, uint16_t taskKind, uint16_t ser
             {"restoringError", nullptr},
             {"found", found},
             {"chains", chains},
-            {"chainsKept", chainsKept(out.procedure)},
+            {"chainsKept", chainsKept(out)},
             {"threads", report.threads},
             {"messages", nlohmann::json::array()}};
 }
@@ -184,8 +186,7 @@ void printText(const BatchRequest& r, const LongProcessReport& report,
     if (tupleProcedure(out.procedure))
         std::printf("tuples: %zu, recognized subset: %d\n", out.tuples.size(),
                     out.recognizedSubset);
-    std::printf("restoration error: - (no clean series)\n\nchains (%s):\n",
-                chainsKept(out.procedure));
+    std::printf("restoration error: - (no clean series)\n\nchains (%s):\n", chainsKept(out));
     for (size_t i = 0; i < out.chains.size(); ++i)
         std::printf(" %zu. %lld, %zu pulses\n", i + 1,
                     static_cast<long long>(out.chains[i].distance), out.chains[i].pulses.size());

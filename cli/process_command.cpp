@@ -15,6 +15,7 @@
 #include "io/observed_series.h"
 #include "long_process.h"
 #include "platform/headless_host.h"
+#include "processing_progress.h"
 #include "report_json.h"
 #include "series/generation.h"
 #include "series/selection.h"
@@ -102,6 +103,13 @@ void refuseTablesOverBudget(const SeriesOptions& so, uint16_t taskKind, uint16_t
                      "(unfixed-whole, unfixed-cut, unfixed-tuples)");
 }
 
+// What the chains rows of a series the records hold are: tuple detection with an unknown count
+// keeps the best chain of every pulse count (see `chainsKept` of long recordings).
+const char* chainsKept(engine::Procedure p) {
+    return p == engine::Procedure::DetectTuplesUnknownNumber ? "best of every pulse count"
+                                                             : "ranked end chains";
+}
+
 int runProcess(const ProcessOptions& o) {
     if (o.files.foundCsv == "-" && o.json)
         throw UsageError("--found-csv - and --json both write to standard output");
@@ -173,7 +181,7 @@ int runProcess(const ProcessOptions& o) {
                                        jsonSamples,   o.files.foundCsv, o.threads};
         return runLongProcess(request, taskKind, seriesKind, report);
     }
-    platform::HeadlessHost window(1280, 960, !o.json, nullptr);
+    StderrProgressHost window(1280, 960, !o.json, nullptr);
     app::AppSettings settings;
     runBatchProcessing(window, settings, request);
     if (!settings.lpSeriesHeader || !settings.lpChainsHeader) {
@@ -221,6 +229,7 @@ int runProcess(const ProcessOptions& o) {
         out["restoringError"] = restoring;
         out["found"] = foundJson(h, tupleTask);
         out["chains"] = chainsJson(*chains);
+        out["chainsKept"] = chainsKept(outcome.procedure);
         out["messages"] = messagesJson(window.messages());
         std::printf("%s\n", out.dump().c_str());
     } else {
@@ -240,9 +249,9 @@ int runProcess(const ProcessOptions& o) {
         if (tupleTask)
             std::printf("tuples: %d, recognized subset: %d\n", int{h.wDetectedTuples},
                         int{h.wRecognizedSubset});
-        std::printf("restoration error: %s\n\n%s",
+        std::printf("restoration error: %s\n\nchains (%s):\n%s",
                     observed ? "- (no clean series)" : restoring.dump().c_str(),
-                    engine::chainsListing(*chains).c_str());
+                    chainsKept(outcome.procedure), engine::chainsListing(*chains).c_str());
     }
     return clean ? 0 : 1;
 }

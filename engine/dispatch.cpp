@@ -83,8 +83,9 @@ ProcessingOutcome runProcedure(platform::Window& window, uint16_t taskKind, uint
                                     in.Tmin, in.Tmax, in.level, chains, header, in.debugRepeat);
             break;
         case Procedure::DetectTuplesUnknownNumber:
-            detectTuplesUnknownNumber(window, alphabet, in.subsetCount, in.subset, in.proceeding,
-                                      in.Tmin, in.Tmax, in.level, chains, header, in.debugRepeat);
+            out.stopped = !detectTuplesUnknownNumber(window, alphabet, in.subsetCount, in.subset,
+                                                     in.proceeding, in.Tmin, in.Tmax, in.level,
+                                                     chains, header, in.debugRepeat, in.progress);
             break;
         case Procedure::RecognizeTuplesKnownNumber:
             recognizeTuplesKnownNumber(window, alphabet, in.tupleLengths, in.tupleLists,

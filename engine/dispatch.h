@@ -2,6 +2,7 @@
 // The one table that picks the processing procedure for a task kind and a series kind.
 
 #include <cstdint>
+#include <functional>
 
 #include "chains.h"
 #include "platform/window.h"
@@ -42,12 +43,17 @@ struct ProcessingInput {
     uint16_t Tmax = 0;
     uint16_t level = 100;  // processing saved level
     int32_t* debugRepeat = nullptr;
+    // Told the share of the work done by the procedures whose work can take long (tuple detection
+    // with an unknown count); returning false stops the run, leaving chains and series as they
+    // were. Results do not depend on it.
+    std::function<bool(double done)> progress;
 };
 
 struct ProcessingOutcome {
     Procedure procedure = Procedure::DetectKnownNumber;
     bool hasResult = false;  // the procedure returns a value
     Cost result = 0;
+    bool stopped = false;  // the progress callback stopped the run; nothing was changed
 };
 
 // Runs the procedure the table picks.

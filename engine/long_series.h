@@ -34,11 +34,19 @@ struct LongSeries {
     uint16_t etalonLength = 0;  // L
 };
 
+// N · maxPulses of the largest tuple detection that keeps a chain per pulse count: 2^30, so every
+// series the records hold (32767 · 32767 < 2^30) fits, and the layers stay within about 1 GiB.
+inline constexpr uint64_t kEveryCountBudget = uint64_t{1} << 30;
+
 struct LongControl {
     unsigned threads = 1;  // the local fits are split across them; results do not depend on it
     uint16_t rows = 10;    // chains kept in the ranking
     // Told of the work done so far (fraction 0..1); returning false stops the run.
     std::function<bool(double done)> progress;
+    // Tuple detection offers the chain of every pulse count, as the record procedure does, while
+    // N · maxPulses is at most this (its layers take about N · maxPulses bytes); beyond it, the
+    // best chain over all counts only, in time linear in N.
+    uint64_t everyCountBudget = kEveryCountBudget;
 };
 
 struct LongOutcome {
@@ -50,6 +58,7 @@ struct LongOutcome {
     std::vector<LongChain> chains;  // ranked, best first
     std::vector<LongPulse> found;   // the pulses found (the best chain, as the procedure keeps it)
     int32_t recognizedSubset = 0;   // tuple recognition: the tuple found (1-based), 0 if none
+    bool everyCount = false;        // tuple detection: the chains are those of every pulse count
     // Tuple procedures: the found pulses grouped into tuples (1-based pulse bounds).
     std::vector<std::pair<int32_t, int32_t>> tuples;
 };

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <new>
 #include <thread>
 
 #include "dp_internal.h"
 #include "local_fit.h"
 #include "long_ranking.h"
+#include "series/generation.h"
+#include "tuple_layers.h"
 #include "tuples_common.h"
 
 namespace engine {
@@ -171,6 +175,74 @@ LongChain chainOf(const std::vector<std::pair<int64_t, int32_t>>& walk, Cost dis
     return chain;
 }
 
+// Tuple detection on a series beyond the records with the layers of the record procedure, while
+// N · maxPulses fits the budget: the chain of every pulse count, ranked as the record procedure
+// ranks them. False when it does not run (too large, no memory, or a kept chain that goes on
+// from a start without predecessor, which only full tables follow); the phase-state sweep then
+// runs instead.
+bool detectEveryCount(const ProcessingInput& in, const LongSeries& s, const LongControl& control,
+                      const std::vector<int32_t>& members, LongOutcome& out) {
+    TupleLayers::Shape shape;
+    shape.N = s.length;
+    shape.L = s.etalonLength;
+    shape.W = static_cast<int32_t>(s.length - s.etalonLength + 1);
+    shape.Tmin = in.Tmin;
+    shape.Tmax = in.Tmax;
+    const int64_t maxPulses = (int64_t{s.length} - s.etalonLength + in.Tmin) / in.Tmin;
+    if (s.length <= series::kMaxSeriesLength ||
+        static_cast<uint64_t>(s.length) * static_cast<uint64_t>(maxPulses) >
+            control.everyCountBudget)
+        return false;
+    shape.maxPulses = static_cast<int32_t>(maxPulses);
+    shape.minPulses = static_cast<int32_t>(
+        std::max<int64_t>(1, (int64_t{s.length} + s.etalonLength - 1) / in.Tmax));
+    std::unique_ptr<TupleLayers> layers;
+    try {
+        layers = std::make_unique<TupleLayers>(shape);
+        layers->allocateTables();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    tuples::FitCache fits(*in.alphabet, s.samples, shape.W, s.etalonLength, in.level);
+    const auto etalonOf = [&](int32_t k) {
+        return members[static_cast<size_t>(k) % members.size()];
+    };
+    if (layers->run(fits, etalonOf, control.progress) == TupleLayers::Outcome::Stopped) {
+        out.stopped = true;
+        return true;
+    }
+    // Only the chains the ranking keeps at the end are walked (see detectTuplesUnknownNumber).
+    const int32_t bestCount = layers->bestCount();
+    std::vector<int32_t> counts = layers->countsKept(control.rows);
+    const size_t kept = counts.size();
+    if (bestCount > 0 && std::find(counts.begin(), counts.end(), bestCount) == counts.end())
+        counts.push_back(bestCount);
+    std::vector<LongChain> walked;
+    std::vector<LayerPulse> pulses;
+    for (const int32_t l : counts) {
+        if (!layers->chainOf(l, fits, etalonOf, pulses))
+            return false;
+        LongChain chain{0, {}};
+        layers->distanceOf(l, chain.distance);
+        for (const LayerPulse& p : pulses)
+            chain.pulses.push_back(
+                {p.start, static_cast<int16_t>(p.etalon + 1), p.cutBegin, p.cutEnd});
+        walked.push_back(std::move(chain));
+    }
+    Ranking ranking(control.rows);
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] == bestCount)
+            out.found = walked[i].pulses;
+        if (i < kept)
+            ranking.offer(std::move(walked[i]));
+    }
+    out.tuples =
+        groupInto(static_cast<int64_t>(out.found.size()), static_cast<int32_t>(members.size()));
+    out.chains = ranking.take();
+    out.everyCount = true;
+    return true;
+}
+
 // Tuple detection: the best chain over all pulse counts (see long_tuples.h).
 void detectTuples(const ProcessingInput& in, const LongSeries& s, const LongControl& control,
                   const std::vector<uint8_t>& classes, LongOutcome& out) {
@@ -188,6 +260,8 @@ void detectTuples(const ProcessingInput& in, const LongSeries& s, const LongCont
         out.refusal = "the chain costs of this series could leave 62 bits";
         return;
     }
+    if (detectEveryCount(in, s, control, members, out))
+        return;
     const uint32_t W = s.length - s.etalonLength + 1;
     PhaseSweep sweep{s, control, classes, W,
                      S, in.Tmin, in.Tmax, std::vector<uint16_t>(static_cast<size_t>(W) * S, 0)};

@@ -4,6 +4,7 @@
 // the header's findings. Allocation failures are reported on `window`.
 
 #include <cstdint>
+#include <functional>
 
 #include "chains.h"
 #include "platform/window.h"
@@ -46,10 +47,18 @@ void recognizeTuplesKnownNumber(platform::Window& window, const series::Alphabet
                                 ChainsHeader& chains, series::SeriesHeader& header,
                                 int32_t* debugRepeat);
 
-void detectTuplesUnknownNumber(platform::Window& window, const series::Alphabet& alphabet,
+// Tuple detection with an unknown count: the best chain of every count wMinPulses..wMaxPulses.
+// Its work is tupleLayerCells(); `progress` (may be empty) is told the share done and stops the
+// run by returning false: the function then returns false with chains and header untouched.
+bool detectTuplesUnknownNumber(platform::Window& window, const series::Alphabet& alphabet,
                                int32_t S, const int32_t* subset, uint16_t proceeding, uint16_t Tmin,
                                uint16_t Tmax, uint16_t D, ChainsHeader& chains,
-                               series::SeriesHeader& header, int32_t* debugRepeat);
+                               series::SeriesHeader& header, int32_t* debugRepeat,
+                               const std::function<bool(double)>& progress = {});
+
+// The cells detectTuplesUnknownNumber visits on this series (about N · wMaxPulses / 2; two bytes
+// of memory each), known before the run; UINT64_MAX when even the position sets do not fit.
+uint64_t tupleLayerCells(const series::SeriesHeader& header, uint16_t Tmin, uint16_t Tmax);
 
 // Tuple recognition with an unknown count. Returns the recognised tuple (1..T), 0 if none.
 int32_t TuplesDetection(platform::Window& window, const series::Alphabet& alphabet,

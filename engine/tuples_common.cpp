@@ -39,6 +39,17 @@ const LocalFit& FitCache::at(int32_t etalonIndex, int32_t m) {
     return entry.fits[i];
 }
 
+const LocalFit* FitCache::over(int32_t etalonIndex, int32_t lo, int32_t hi) {
+    if (hi < lo)
+        return nullptr;
+    at(etalonIndex, lo);  // lays the entry out
+    const Entry& entry = *entries_[static_cast<size_t>(etalonIndex)];
+    for (int32_t m = lo + 1; m <= hi; ++m)
+        if (!entry.done[static_cast<size_t>(m)])
+            at(etalonIndex, m);
+    return entry.fits.data();
+}
+
 int32_t groupTuples(int32_t n, int32_t S, int32_t p, int16_t* first, int16_t* last,
                     int32_t capacity) {
     if (n <= 0 || S <= 0)

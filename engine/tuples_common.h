@@ -43,6 +43,9 @@ class FitCache {
              uint16_t D);
     // Best whole or admissibly cut copy of alphabet entry `etalonIndex` at start m.
     const LocalFit& at(int32_t etalonIndex, int32_t m);
+    // The fits of entry `etalonIndex` with those at starts lo .. hi computed: element m is the
+    // fit at start m (for a pass that reads a whole range).
+    const LocalFit* over(int32_t etalonIndex, int32_t lo, int32_t hi);
 
   private:
     struct Entry {

@@ -5,191 +5,115 @@
 #include <new>
 #include <vector>
 
-#include "platform/allocation.h"
-#include "position_set.h"
 #include "procedures.h"
+#include "tuple_layers.h"
 #include "tuples_common.h"
+#include "tuples_unknown_tables.h"
 
 namespace engine {
 
 namespace {
 
-using tuples::kUnreached;
+TupleLayers::Shape shapeOf(const series::SeriesHeader& header, uint16_t Tmin, uint16_t Tmax) {
+    TupleLayers::Shape shape;
+    shape.N = header.dwSeriesSize;
+    shape.L = header.wImpulseSize;
+    shape.W = tuples::startCount(header);
+    shape.minPulses = std::max<int32_t>(header.wMinPulses, 1);
+    shape.maxPulses = std::min(header.wMaxPulses, header.wPulsesCapacity);
+    shape.Tmin = Tmin;
+    shape.Tmax = Tmax;
+    return shape;
+}
 
-// Pulse k's table covers the bounding range lo .. hi of its position set; positions of the range
-// outside the set hold the sentinel, so they never qualify as predecessors or ends.
-struct PulseTable {
-    int32_t lo = 0;
-    int32_t hi = -1;
-    Cost* G = nullptr;
-    int32_t* B = nullptr;
-    int32_t* E = nullptr;
-    bool empty() const { return hi < lo; }
-    bool holds(int32_t m) const { return m >= lo && m <= hi; }
-};
+std::vector<ChainPulse> chainPulses(const std::vector<LayerPulse>& pulses) {
+    std::vector<ChainPulse> out(pulses.size());
+    for (size_t k = 0; k < pulses.size(); ++k)
+        out[k] = {static_cast<int16_t>(pulses[k].start), static_cast<int16_t>(pulses[k].etalon + 1),
+                  pulses[k].cutBegin, pulses[k].cutEnd};
+    return out;
+}
 
 }  // namespace
 
+uint64_t tupleLayerCells(const series::SeriesHeader& header, uint16_t Tmin, uint16_t Tmax) {
+    try {
+        return TupleLayers(shapeOf(header, Tmin, Tmax)).cells();
+    } catch (const std::bad_alloc&) {
+        return UINT64_MAX;
+    }
+}
+
 // A chain count whose last position set holds no cost below the sentinel has no chain and is
 // not offered. Without a chain of negative distance the header reports 0 pulses and 0 tuples.
-void detectTuplesUnknownNumber(platform::Window& window, const series::Alphabet& alphabet,
-                               int32_t S, const int32_t* subset, uint16_t /*proceeding*/,
-                               uint16_t Tmin, uint16_t Tmax, uint16_t D, ChainsHeader& chains,
-                               series::SeriesHeader& header, int32_t* debugRepeat) {
+// Nothing is written before the pass has ended, so a stopped run leaves chains and header as
+// they were.
+bool detectTuplesUnknownNumber(platform::Window& window, const series::Alphabet& alphabet,
+                               int32_t S, const int32_t* subset, uint16_t proceeding, uint16_t Tmin,
+                               uint16_t Tmax, uint16_t D, ChainsHeader& chains,
+                               series::SeriesHeader& header, int32_t* debugRepeat,
+                               const std::function<bool(double)>& progress) {
     if (S < 1 || subset == nullptr || alphabet.empty())
-        return;
-    const int32_t P = std::min(header.wMaxPulses, header.wPulsesCapacity);
-    const int32_t minP = std::max<int32_t>(header.wMinPulses, 1);
-    const int64_t N = header.dwSeriesSize;
-    const int64_t L = header.wImpulseSize;
-    const int32_t W = tuples::startCount(header);
-
-    tuples::resetChains(chains, 0, 0, static_cast<uint32_t>(P));
-
-    // omegaStar[k]: the starts pulse k can take in some chain of l = minP .. P pulses.
-    std::unique_ptr<PositionSetPtr[]> omegaStar;
+        return true;
+    const TupleLayers::Shape shape = shapeOf(header, Tmin, Tmax);
+    const int32_t P = shape.maxPulses;
+    std::unique_ptr<TupleLayers> layers;
+    const char* failure = "Нет памяти для omegaStar!";
     try {
-        omegaStar = platform::allocateArray<PositionSetPtr>(static_cast<size_t>(P) + 1);
+        layers = std::make_unique<TupleLayers>(shape);
+        failure = "Нет памяти для G_opt!";
+        layers->allocateTables();
     } catch (const std::bad_alloc&) {
-        window.messageBox("Нет памяти для omegaStar!", "");
-        return;
+        tuples::resetChains(chains, 0, 0, static_cast<uint32_t>(P));
+        window.messageBox(failure, "");
+        return true;
     }
-    for (int32_t k = 0; k < P; ++k) {
-        omegaStar[k] = getPositionSet(window, nullptr, static_cast<uint16_t>(P));
-        if (!omegaStar[k]) {
-            window.messageBox("Нет памяти для omegaStar!", "");
-            return;
-        }
-        for (int64_t l = std::max<int64_t>(minP, k + 1); l <= P; ++l) {
-            const int64_t low = std::max<int64_t>({k * int64_t{Tmin}, N - (l - k) * Tmax, 0});
-            const int64_t high = std::min<int64_t>(
-                {(k + 1) * int64_t{Tmax} - L, N - L - (l - 1 - k) * Tmin, int64_t{W} - 1});
-            if (low <= high)
-                addInterval(window, omegaStar[k].get(), static_cast<uint16_t>(low),
-                            static_cast<uint16_t>(high));
-        }
-    }
-
-    std::vector<PulseTable> table(static_cast<size_t>(P));
-    size_t cells = 0;
-    for (int32_t k = 0; k < P; ++k) {
-        const PositionSet& set = *omegaStar[k];
-        if (set.wCount > 0) {
-            table[k].lo = set.lpLow[0];
-            table[k].hi = set.lpHigh[set.wCount - 1];
-        }
-        cells += static_cast<size_t>(table[k].empty() ? 0 : table[k].hi - table[k].lo + 1);
-    }
-    std::unique_ptr<int32_t[]> gOpt;
-    std::unique_ptr<Cost[]> costs;
-    try {
-        gOpt = platform::allocateArray<int32_t>(3 * cells + 1);
-        costs = tuples::costTables(cells + 1);
-    } catch (const std::bad_alloc&) {
-        window.messageBox("Нет памяти для G_opt!", "");
-        return;
-    }
-    int32_t* next = gOpt.get() + cells;
-    Cost* nextCost = costs.get();
-    size_t widest = 1;
-    for (PulseTable& t : table) {
-        const size_t w = t.empty() ? 0 : static_cast<size_t>(t.hi - t.lo + 1);
-        t.G = nextCost;
-        t.B = next;
-        t.E = next + w;
-        std::fill(t.G, t.G + w, Cost{kUnreached});
-        next += 2 * w;
-        nextCost += w;
-        widest = std::max(widest, w);
-    }
-
-    // G_k[m] = prev + cost, prev the smallest G_{k-1}[c] below the sentinel over
-    // c = m - Tmax .. m - Tmin of the previous set (the sentinel when none; 0 for k = 0).
-    tuples::FitCache fits(alphabet, header.lpNoisyData, W, header.wImpulseSize, D);
-    tuples::WindowMinimum windowMin(widest);
-    auto etalonOfPulse = [&](int32_t k) {
+    tuples::FitCache fits(alphabet, header.lpNoisyData, shape.W, header.wImpulseSize, D);
+    const auto etalonOfPulse = [&](int32_t k) {
         return tuples::etalonIndexOf(subset[k % S], alphabet.size());
     };
-    for (int32_t k = 0; k < P; ++k) {
-        PulseTable& t = table[k];
-        const PulseTable* pt = k > 0 ? &table[k - 1] : nullptr;
-        const int32_t etalon = etalonOfPulse(k);
-        windowMin.reset();
-        int32_t pushNext = pt ? pt->lo : 0;
-        forEachPosition(omegaStar[k].get(), [&](uint16_t pos) {
-            const int32_t m = pos;
-            Cost prev = 0;
-            if (pt) {
-                prev = kUnreached;
-                if (!pt->empty()) {
-                    const int32_t right = std::min(m - int32_t{Tmin}, pt->hi);
-                    for (; pushNext <= right; ++pushNext)
-                        windowMin.push(pushNext, pt->G[pushNext - pt->lo]);
-                    windowMin.dropBefore(std::max(m - int32_t{Tmax}, pt->lo));
-                    if (!windowMin.empty() && windowMin.value() < kUnreached)
-                        prev = windowMin.value();
-                }
-            }
-            const LocalFit& fit = fits.at(etalon, m);
-            t.G[m - t.lo] = prev + fit.cost;
-            t.B[m - t.lo] = fit.cutBegin;
-            t.E[m - t.lo] = fit.cutEnd;
-        });
+    if (layers->run(fits, etalonOfPulse, progress) == TupleLayers::Outcome::Stopped)
+        return false;
+
+    // Offering the chain of every count in turn would walk and copy about P² / 2 pulses; the
+    // ranking's end state holds only the rows smallest distances, so only those are walked and
+    // offered, in the same order.
+    const int32_t bestCount = layers->bestCount();
+    std::vector<int32_t> counts = layers->countsKept(chains.wMaxSize);
+    const size_t kept = counts.size();
+    if (bestCount > 0 && std::find(counts.begin(), counts.end(), bestCount) == counts.end())
+        counts.push_back(bestCount);
+    std::vector<std::vector<ChainPulse>> walked;
+    std::vector<LayerPulse> pulses;
+    for (const int32_t l : counts) {
+        if (!layers->chainOf(l, fits, etalonOfPulse, pulses)) {
+            layers.reset();
+            detectTuplesUnknownNumberWithTables(window, alphabet, S, subset, proceeding, Tmin, Tmax,
+                                                D, chains, header, debugRepeat);
+            return true;
+        }
+        walked.push_back(chainPulses(pulses));
     }
 
-    Cost bestDistance = 0;
+    tuples::resetChains(chains, 0, 0, static_cast<uint32_t>(P));
     std::vector<ChainPulse> best;
-    std::vector<int16_t> first(static_cast<size_t>(P) + 1), last(static_cast<size_t>(P) + 1);
-    std::vector<int16_t> bestFirst, bestLast;
-    int32_t bestTuples = 0;
-    for (int32_t l = minP; l <= P; ++l) {
-        const PulseTable& end = table[l - 1];
-        int32_t at = -1;
-        Cost distance = kUnreached;
-        for (int32_t m = end.lo; m <= end.hi; ++m)
-            if (end.G[m - end.lo] < distance)
-                distance = end.G[m - end.lo], at = m;
-        if (at < 0)
-            continue;
-
-        std::vector<ChainPulse> pulses(static_cast<size_t>(l));
-        auto place = [&](int32_t k, int32_t m) {
-            const PulseTable& t = table[k];
-            pulses[k].start = static_cast<int16_t>(m);
-            pulses[k].etalon = static_cast<int16_t>(etalonOfPulse(k) + 1);
-            pulses[k].cutBegin = t.holds(m) ? static_cast<int16_t>(t.B[m - t.lo]) : int16_t{0};
-            pulses[k].cutEnd =
-                t.holds(m) ? static_cast<int16_t>(t.E[m - t.lo]) : static_cast<int16_t>(L - 1);
-        };
-        place(l - 1, at);
-        for (int32_t k = l - 2; k >= 0; --k) {
-            const PulseTable& t = table[k];
-            const int32_t after = pulses[k + 1].start;
-            const int32_t lo = std::max(after - int32_t{Tmax}, t.lo);
-            const int32_t hi = std::min(after - int32_t{Tmin}, t.hi);
-            int32_t c = after;  // no predecessor: keep the next start
-            Cost bestG = kUnreached;
-            for (int32_t q = lo; q <= hi; ++q)
-                if (t.G[q - t.lo] < bestG)
-                    bestG = t.G[q - t.lo], c = q;
-            place(k, c);
-        }
-        const int32_t tuplesCount = tuples::groupTuples(l, S, 0, first.data(), last.data(), l);
-        if (offerChain(chains, distance, pulses) == 0)
-            chains.wSeekingPulsesQuantity = static_cast<uint16_t>(l);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = std::move(pulses);
-            bestFirst.assign(first.begin(), first.begin() + tuplesCount);
-            bestLast.assign(last.begin(), last.begin() + tuplesCount);
-            bestTuples = tuplesCount;
-        }
+    for (size_t i = 0; i < counts.size(); ++i) {
+        Cost distance = 0;
+        layers->distanceOf(counts[i], distance);
+        if (i < kept)
+            offerChain(chains, distance, walked[i]);
+        if (counts[i] == bestCount)
+            best = walked[i];
     }
+    std::vector<int16_t> bestFirst(static_cast<size_t>(P) + 1), bestLast(bestFirst.size());
+    const int32_t bestTuples =
+        tuples::groupTuples(bestCount, S, 0, bestFirst.data(), bestLast.data(), bestCount);
 
     tuples::storeFindings(header, best, bestFirst.data(), bestLast.data(), bestTuples);
     chains.wSeekingPulsesQuantity = header.wDetectedQuantity;
     if (debugRepeat)
         *debugRepeat = 0;
+    return true;
 }
 
 }  // namespace engine
