@@ -18,6 +18,7 @@
 #include "partial_result.h"
 #include "simulation/driver.h"
 #include "simulation/measures.h"
+#include "simulation/shard_plan.h"
 #include "simulation_output.h"
 #include "simulation_progress.h"
 #include "simulation_run.h"
@@ -83,6 +84,17 @@ void announce(const RunDefinition& d, const ShardSettings& s, const std::string&
                  mode.c_str());
 }
 
+// A run expected to take over a minute says so before it starts (the estimate of the cost model;
+// the progress lines refine it with the time the cycles done took).
+void announceLongRun(const simulation::RangeWork& work, const ShardSettings& s) {
+    const unsigned threads =
+        s.threads ? s.threads : std::max(1u, std::thread::hardware_concurrency());
+    const double seconds = work.seconds(threads);
+    if (seconds > 0.0)
+        std::fprintf(stderr, "%ssimulate: expected to take about %s on %u thread%s\n",
+                     s.label.c_str(), clockText(seconds).c_str(), threads, threads == 1 ? "" : "s");
+}
+
 // Runs one shard of the run from fresh streams, as its own process would. 0, or 1 when the
 // run was refused, failed or was cancelled (its messages are on stderr and in `messages`).
 int runShard(const RunDefinition& d, simulation::ShardPart part, const ShardSettings& s,
@@ -95,8 +107,6 @@ int runShard(const RunDefinition& d, simulation::ShardPart part, const ShardSett
         return 1;
     }
     const bool terminal = isatty(fileno(stderr)) != 0;
-    auto printer =
-        std::make_shared<ProgressPrinter>(uint64_t(uint16_t(d.repeats)), terminal, s.label);
     simulation::SimulationContext context;
     context.amplitude = d.amplitude;
     context.subsetProceeding = d.proceeding;
@@ -104,10 +114,8 @@ int runShard(const RunDefinition& d, simulation::ShardPart part, const ShardSett
     context.threads = s.threads;
     context.independentNoiseSeed = d.independentNoise;
     context.cancel = &interrupted;
-    if (!s.quiet) {
-        context.progress = [printer](uint64_t done, uint64_t total) { (*printer)(done, total); };
+    if (!s.quiet)
         context.progressInterval = std::chrono::milliseconds(terminal ? 200 : 1000);
-    }
     interrupted = false;
     auto previous = std::signal(SIGINT, onInterrupt);
     simulation::ShardResult result;
@@ -123,6 +131,16 @@ int runShard(const RunDefinition& d, simulation::ShardPart part, const ShardSett
                                          .processSavedLevel = d.processLevel,
                                          .seriesRecord = *prepared.header,
                                          .context = context};
+    const simulation::RunParameters run = simulation::gatherRun(request);
+    const auto work = std::make_shared<simulation::RangeWork>(
+        run, simulation::shardRange(run, part.index, part.count));
+    auto printer = std::make_shared<ProgressPrinter>(
+        uint64_t(uint16_t(d.repeats)), terminal, s.label,
+        [work](uint64_t done) { return work->fractionDone(done); });
+    if (!s.quiet) {
+        context.progress = [printer](uint64_t done, uint64_t total) { (*printer)(done, total); };
+        announceLongRun(*work, s);
+    }
     const int complete = simulation::simulateShard(request, part, result);
     std::signal(SIGINT, previous);
     const double elapsed = printer->seconds();

@@ -13,10 +13,12 @@ std::string clockText(double seconds) {
     return text;
 }
 
-ProgressPrinter::ProgressPrinter(uint64_t cyclesPerCell, bool terminal, std::string label)
+ProgressPrinter::ProgressPrinter(uint64_t cyclesPerCell, bool terminal, std::string label,
+                                 WorkShare share)
     : perCell_(cyclesPerCell),
       terminal_(terminal),
       label_(std::move(label)),
+      share_(std::move(share)),
       start_(std::chrono::steady_clock::now()) {}
 
 void ProgressPrinter::operator()(uint64_t done, uint64_t total) {
@@ -24,7 +26,9 @@ void ProgressPrinter::operator()(uint64_t done, uint64_t total) {
     if (!terminal_ && done != total && elapsed - lastLine_ < 10.0)
         return;
     lastLine_ = elapsed;
-    const double left = done ? elapsed * double(total - done) / double(done) : 0.0;
+    // The time left from the rate of the work done so far: cycles of more pulses cost more.
+    const double share = share_ ? share_(done) : total ? double(done) / double(total) : 1.0;
+    const double left = share > 0 ? elapsed * (1.0 - share) / share : 0.0;
     const uint64_t cells = perCell_ ? done / perCell_ : 0,
                    allCells = perCell_ ? total / perCell_ : 0;
     char line[300];

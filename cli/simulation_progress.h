@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace cli {
@@ -13,8 +14,11 @@ std::string clockText(double seconds);
 
 class ProgressPrinter {
   public:
-    // `label` (e.g. "shard 2/4: ") starts every line.
-    ProgressPrinter(uint64_t cyclesPerCell, bool terminal, std::string label = "");
+    // Share 0..1 of the run's work in its first `done` cycles.
+    using WorkShare = std::function<double(uint64_t done)>;
+    // `label` (e.g. "shard 2/4: ") starts every line. Without `share` every cycle counts the same.
+    ProgressPrinter(uint64_t cyclesPerCell, bool terminal, std::string label = "",
+                    WorkShare share = nullptr);
     void operator()(uint64_t done, uint64_t total);
     double seconds() const;
 
@@ -22,6 +26,7 @@ class ProgressPrinter {
     uint64_t perCell_;
     bool terminal_;
     std::string label_;
+    WorkShare share_;
     std::chrono::steady_clock::time_point start_;
     double lastLine_ = -1e9;
 };

@@ -97,4 +97,36 @@ CycleRange shardRange(const RunParameters& run, uint32_t index, uint32_t count) 
     return {boundary(index), boundary(index + 1)};
 }
 
+RangeWork::RangeWork(const RunParameters& run, CycleRange range)
+    : perRow_(uint64_t{run.noiseLevelCount} * run.repeats), range_(range) {
+    rowStart_.push_back(0.0);
+    for (uint16_t j = 0; j < run.pulseValueCount; ++j) {
+        costs_.push_back(double(estimatedCycleCost(run, static_cast<uint16_t>(run.pulses[j]))));
+        rowStart_.push_back(rowStart_.back() + costs_.back() * double(perRow_));
+    }
+}
+
+double RangeWork::workBefore(uint64_t cycle) const {
+    if (perRow_ == 0 || costs_.empty())
+        return 0.0;
+    const uint64_t row = std::min<uint64_t>(cycle / perRow_, costs_.size());
+    const uint64_t inRow = row < costs_.size() ? cycle - row * perRow_ : 0;
+    return rowStart_[row] + (row < costs_.size() ? costs_[row] * double(inRow) : 0.0);
+}
+
+double RangeWork::fractionDone(uint64_t done) const {
+    const double whole = workBefore(range_.end) - workBefore(range_.begin);
+    if (whole <= 0.0)
+        return range_.size() ? double(done) / double(range_.size()) : 1.0;
+    const uint64_t at = range_.begin + std::min(done, range_.size());
+    return std::clamp((workBefore(at) - workBefore(range_.begin)) / whole, 0.0, 1.0);
+}
+
+double RangeWork::seconds(unsigned threads) const {
+    // Nanoseconds of one unit on one thread: the default series' cycles on a 2.1 GHz core.
+    constexpr double kUnitNanoseconds = 0.5;
+    const double whole = workBefore(range_.end) - workBefore(range_.begin);
+    return whole * kUnitNanoseconds * 1e-9 / std::max(1u, threads);
+}
+
 }  // namespace simulation

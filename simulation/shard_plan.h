@@ -4,6 +4,7 @@
 // cycle order into the tables of one run.
 
 #include <cstdint>
+#include <vector>
 
 #include "run_plan.h"
 
@@ -30,5 +31,27 @@ uint64_t estimatedCycleCost(const RunParameters& run, uint16_t Q);
 // together cover every cycle once, split where the estimated work reaches index / count of the
 // whole. Integer arithmetic only, so every process and build computes the same split.
 CycleRange shardRange(const RunParameters& run, uint32_t index, uint32_t count);
+
+// The estimated work of a range of cycles, for the time a run has left: cycles are taken in
+// cycle order, so the cycles done are about the range's first ones, and their share of the work
+// (not of the cycles) tells how far the run is. The cost model is in units fitted to timings;
+// seconds() turns units into an expected single-thread time on a machine like the one it was
+// fitted on, so the estimate before a run is rough, and the one during a run is refined by the
+// time the cycles done took.
+class RangeWork {
+  public:
+    RangeWork(const RunParameters& run, CycleRange range);
+    // Share 0..1 of the range's work in its first `done` cycles.
+    double fractionDone(uint64_t done) const;
+    // Expected seconds of the whole range on `threads` threads.
+    double seconds(unsigned threads) const;
+
+  private:
+    double workBefore(uint64_t cycle) const;  // work of cycles 0 .. cycle - 1 of the run
+    uint64_t perRow_;
+    std::vector<double> rowStart_;  // work before each pulse value's first cycle; then the total
+    std::vector<double> costs_;
+    CycleRange range_;
+};
 
 }  // namespace simulation

@@ -197,6 +197,28 @@ TEST(ShardRange, CostFollowsTheProceduresWork) {
     EXPECT_GT(estimatedCycleCost(recognition, 18), estimatedCycleCost(known, 18));
 }
 
+// The share of a range's work done follows the cost of its cycles, not their count: a known
+// count's middle pulse values weigh more, so the time left is not that of equal cycles.
+TEST(RangeWork, ShareOfTheWorkFollowsTheCycleCosts) {
+    const RunParameters known = gridOf(1, 2, {6, 18, 30}, 2, 5);  // rows of 10 cycles
+    const RangeWork whole(known, {0, 30});
+    EXPECT_EQ(0.0, whole.fractionDone(0));
+    EXPECT_EQ(1.0, whole.fractionDone(30));
+    EXPECT_EQ(1.0, whole.fractionDone(99));
+    const double c6 = double(estimatedCycleCost(known, 6)),
+                 c18 = double(estimatedCycleCost(known, 18)),
+                 c30 = double(estimatedCycleCost(known, 30));
+    EXPECT_DOUBLE_EQ(10 * c6 / (10 * (c6 + c18 + c30)), whole.fractionDone(10));
+    EXPECT_DOUBLE_EQ((10 * c6 + 5 * c18) / (10 * (c6 + c18 + c30)), whole.fractionDone(15));
+    for (uint64_t done = 1; done <= 30; ++done)
+        EXPECT_LT(whole.fractionDone(done - 1), whole.fractionDone(done)) << done;
+    // A shard counts from its own first cycle; more work means more expected time.
+    const RangeWork middle(known, {10, 20});
+    EXPECT_DOUBLE_EQ(0.5, middle.fractionDone(5));
+    EXPECT_GT(whole.seconds(1), middle.seconds(1));
+    EXPECT_DOUBLE_EQ(whole.seconds(1) / 2, whole.seconds(2));
+}
+
 // Runs every shard of `count` on its own fresh set-up, as separate processes would.
 struct ShardedRun {
     std::vector<CellSums> cells;
