@@ -15,6 +15,12 @@ Result runCli(const std::string& args) {
     return testsupport::runCliCommand(ARDENTIX_CLI_PATH, args);
 }
 
+TEST(Cli, VersionIsPrintedOnStandardOutput) {
+    const Result r = runCli("--version");
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("ardentix-cli " ARDENTIX_VERSION "\n", r.out);
+}
+
 TEST(CliGenerate, JsonIsReproducibleAndComplete) {
     const Result a = runCli("generate --json --saved-level 75 --pulses 12 --sequence 3,4,5");
     const Result b = runCli("generate --json --saved-level 75 --pulses 12 --sequence 3,4,5");

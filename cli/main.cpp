@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"Ardentix: optimal detection and recognition of pulses in noisy series"};
+    app.set_version_flag("--version", "ardentix-cli " ARDENTIX_VERSION);
     app.require_subcommand(1);
     cli::Action run;
     cli::addAlphabetCommand(app, run);
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "ardentix-cli: %s\n", e.what());
