@@ -266,7 +266,7 @@ TEST(CliMerge, RefusesPartialsThatAreNotTheShardsOfOneRun) {
         {a + " " + quoted(relabelled),
          {"overlap", relabelled.string(), "cycles 0 to", "are in no file"}},
         {a + " " + quoted(truncated), {truncated.string(), "truncated"}},
-        {a + " " + quoted(folder / "absent.json"), {"absent.json", "cannot be read"}},
+        {a + " " + quoted(folder / "absent.json"), {"absent.json", "cannot open", "No such file"}},
         {a + " " + quoted(folder / "run.json"), {"run.json", "not a usable partial result"}},
         {a + " " + quoted(fraction), {fraction.string(), "not an integer"}},
         {a + " " + quoted(shifted), {shifted.string(), "cells do not match"}},
@@ -275,7 +275,7 @@ TEST(CliMerge, RefusesPartialsThatAreNotTheShardsOfOneRun) {
     for (const auto& c : cases) {
         const ShellRun r = cli("merge " + c.files + " --csv " + quoted(folder / "out.csv") +
                                " --json " + quoted(folder / "out.json"));
-        EXPECT_EQ(r.status, 1) << c.files;
+        EXPECT_EQ(r.status, 2) << c.files;
         EXPECT_EQ(r.output.rfind("merge refused, nothing written:", 0), 0u) << r.output;
         for (const std::string& text : c.says)
             EXPECT_NE(r.output.find(text), std::string::npos) << c.files << ": " << r.output;
