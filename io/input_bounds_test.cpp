@@ -163,6 +163,8 @@ TEST(InputLines, TablesStopAtTheirSampleAndBlankLineLimits) {
         {"1\n\n\n", ""},
         {"1\n\n\n\n", "s.csv: line 4: more than 2 blank lines at the end"},
         {"1\r\n" + std::string(63, ' ') + "2\r\n", ""},
+        {std::string(63, ' ') + "2\rx\n",
+         "s.csv: line 1: longer than 64 bytes: '" + std::string(40, ' ') + "...'"},
         {std::string(65, '2') + "\n",
          "s.csv: line 1: longer than 64 bytes: '" + std::string(40, '2') + "...'"},
     };

@@ -31,17 +31,17 @@ LineReader::Status LineReader::next(std::string& line) {
         const size_t available = end_ - pos_;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
         const size_t take = newline ? static_cast<size_t>(newline - start) : available;
+        // One byte past the limit is kept: it may be the carriage return of a "\r\n" end.
         const size_t room = maxLineBytes_ + 1 - std::min(line.size(), maxLineBytes_ + 1);
-        line.append(start, std::min(take, room));
+        const size_t kept = std::min(take, room);
+        line.append(start, kept);
         pos_ += newline ? take + 1 : take;
-        const bool nonText =
-            std::any_of(line.end() - static_cast<std::ptrdiff_t>(std::min(take, room)), line.end(),
-                        [](char c) { return isNonTextByte(static_cast<unsigned char>(c)); });
-        if (nonText)
+        if (std::any_of(line.end() - static_cast<std::ptrdiff_t>(kept), line.end(),
+                        [](char c) { return isNonTextByte(static_cast<unsigned char>(c)); }))
             return Status::NotText;
-        // A carriage return may end the line; one byte past the limit leaves room to see it.
-        if (line.size() > maxLineBytes_ &&
-            !(line.size() == maxLineBytes_ + 1 && newline && line.back() == '\r'))
+        const bool endsWithReturn =
+            kept == take && newline && line.size() == maxLineBytes_ + 1 && line.back() == '\r';
+        if (line.size() > maxLineBytes_ && !endsWithReturn)
             return Status::TooLong;
         if (newline || (pos_ == end_ && !refill()))
             break;
