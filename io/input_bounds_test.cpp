@@ -191,6 +191,22 @@ TEST(InputJson, DeepNestingAndLongTokensAreRefusedBriefly) {
               "s.json: element 0: not a number: an array");
 }
 
+std::string npyWithHeader(const std::string& header) {
+    const std::string text = header + "\n";
+    std::string bytes = std::string("\x93NUMPY\x02\x00", 8);
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+    return bytes + text;
+}
+
+// A header of nested tuples as long as a header may be (1 MiB) is refused at its first nesting.
+TEST(InputNpy, NestedTuplesInTheHeaderAreRefused) {
+    const std::string deep =
+        "{'descr': '<i2', 'fortran_order': False, 'shape': " + std::string(1000000, '(') + "}";
+    EXPECT_EQ(io::parseNpySeries(npyWithHeader(deep), "a.npy", {}).error,
+              "a.npy: the shape holds something other than numbers");
+}
+
 // A header that claims the longest array over a few bytes of data is refused with what the
 // stream holds, reading only that.
 TEST(InputNpy, AClaimedLengthIsNotReadAhead) {

@@ -135,11 +135,12 @@ class DictParser {
                 skipBlanks();
                 if (take(')'))
                     return std::nullopt;
+                // Only numbers are read inside a tuple, so nesting never recurses.
+                if (pos_ >= s_.size() || s_[pos_] < '0' || s_[pos_] > '9')
+                    return "the shape holds something other than numbers";
                 PyValue item;
                 if (auto e = value(item))
                     return e;
-                if (item.kind != PyValue::Kind::Int)
-                    return "the shape holds something other than numbers";
                 v.items.push_back(item.number);
                 skipBlanks();
                 if (take(')'))
