@@ -8,13 +8,12 @@
 namespace io {
 
 LineReader::LineReader(std::istream& in, size_t maxLineBytes)
-    : source_(in.rdbuf()), maxLineBytes_(maxLineBytes), buffer_(65536) {}
+    : source_(in.rdbuf()), maxLineBytes_(maxLineBytes), buffer_(new char[kChunk]) {}
 
 bool LineReader::refill() {
     if (ended_ || !source_)
         return false;
-    const std::streamsize n =
-        source_->sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    const std::streamsize n = source_->sgetn(buffer_.get(), static_cast<std::streamsize>(kChunk));
     pos_ = 0;
     end_ = n > 0 ? static_cast<size_t>(n) : 0;
     ended_ = end_ == 0;
@@ -27,7 +26,7 @@ LineReader::Status LineReader::next(std::string& line) {
         return Status::End;
     ++lineNumber_;
     for (;;) {
-        const char* start = buffer_.data() + pos_;
+        const char* start = buffer_.get() + pos_;
         const size_t available = end_ - pos_;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
         const size_t take = newline ? static_cast<size_t>(newline - start) : available;

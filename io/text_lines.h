@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace io {
 
@@ -31,7 +31,8 @@ class LineReader {
 
     std::streambuf* source_;
     size_t maxLineBytes_;
-    std::vector<char> buffer_;
+    static constexpr size_t kChunk = 65536;
+    std::unique_ptr<char[]> buffer_;  // kChunk bytes, filled by refill() before any is read
     size_t pos_ = 0, end_ = 0;
     uint64_t lineNumber_ = 0;
     bool ended_ = false;
