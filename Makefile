@@ -1,7 +1,9 @@
 # The two user commands: `make run` and `make test`.
 JOBS ?= 2
 
-.PHONY: run test bootstrap build-release build-sanitize build-desktop
+FUZZ_SECONDS ?= 60
+
+.PHONY: run test fuzz bootstrap build-release build-sanitize build-desktop
 
 run: build-desktop
 	@scripts/run
@@ -9,6 +11,10 @@ run: build-desktop
 test: build-release build-sanitize
 	cd build/release && ctest --output-on-failure -j $(JOBS)
 	cd build/sanitize && ctest --output-on-failure -j $(JOBS)
+
+# The readers' libFuzzer harnesses, built with clang in build/fuzz, FUZZ_SECONDS each.
+fuzz: bootstrap
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz
 
 bootstrap:
 	@scripts/bootstrap

@@ -32,7 +32,7 @@ int runMerge(const MergeOptions& o) {
         for (const std::string& line : problems)
             text += "- " + line + "\n";
         std::fputs(text.c_str(), stderr);
-        return 1;
+        return 2;
     }
     try {
         outputs.write(merged->report, merged->run);

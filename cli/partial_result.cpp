@@ -4,11 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "io/json_text.h"
 #include "json_fields.h"
 
 namespace cli {
@@ -79,7 +77,7 @@ double exactDoubleFrom(const std::string& text) {
     const double value = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE ||
         exactDoubleText(value) != text)
-        throw std::runtime_error("'" + text + "' is not an exact number");
+        throw std::runtime_error("'" + io::excerpt(text) + "' is not an exact number");
     return value;
 }
 
@@ -127,7 +125,7 @@ PartialResult partialFromJson(const nlohmann::json& j) {
         throw std::runtime_error("not a partial simulation result of ardentix-cli");
     if (integerField<int>(j, "version") != kVersion)
         throw std::runtime_error("written in another format version (" +
-                                 member(j, "version").dump() + ", this program reads " +
+                                 io::jsonExcerpt(member(j, "version")) + ", this program reads " +
                                  std::to_string(kVersion) + ")");
     PartialResult p;
     p.run = RunDefinition::fromJson(objectField(j, "run"));
@@ -196,15 +194,18 @@ PartialResult partialFromJson(const nlohmann::json& j) {
 
 NamedPartial readPartialText(const std::string& name, const std::string& text) {
     NamedPartial named{name, std::nullopt, ""};
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        named.problem = name + ": not complete JSON (truncated or damaged): " + e.what();
+    if (text.size() > kMaxPartialBytes) {
+        named.problem = name + ": larger than " + std::to_string(kMaxPartialBytes) +
+                        " bytes, more than a partial result holds";
+        return named;
+    }
+    const auto json = io::parseJsonText(text, name, "not complete JSON (truncated or damaged)");
+    if (!json) {
+        named.problem = json.error;
         return named;
     }
     try {
-        named.partial = partialFromJson(json);
+        named.partial = partialFromJson(*json.value);
     } catch (const std::exception& e) {
         named.problem = name + ": not a usable partial result: " + e.what();
     }
@@ -212,16 +213,10 @@ NamedPartial readPartialText(const std::string& name, const std::string& text) {
 }
 
 NamedPartial readPartialFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
-        const int error = errno;
-        return {path, std::nullopt,
-                path + ": cannot be read: " + (error ? std::strerror(error) : "read error")};
-    }
-    return readPartialText(path, text.str());
+    const auto bytes = io::readFileBytes(path, kMaxPartialBytes, true);
+    if (!bytes)
+        return {path, std::nullopt, bytes.error};
+    return readPartialText(path, *bytes.value);
 }
 
 std::optional<MergedRun> mergePartials(platform::Window& window,

@@ -251,6 +251,15 @@ TEST(CliMerge, RefusesPartialsThatAreNotTheShardsOfOneRun) {
     const fs::path shifted = edited(two[1], folder / "shifted.json", [](nlohmann::json& j) {
         j["cycles"]["begin"] = j["cycles"]["begin"].get<int>() - 1;
     });
+    // A number beyond a double is a refusal of the file, not an error that ends the merge.
+    const fs::path overflow = folder / "overflow.json";
+    {
+        std::string text = readFile(two[1]);
+        text.insert(text.find('{') + 1, "\"x\": 1e400,");
+        std::ofstream(overflow) << text;
+    }
+    const fs::path binary = folder / "binary.json";
+    std::ofstream(binary) << std::string("{\"format\"\0", 11);
     ASSERT_EQ(cli("simulate " + grid + " --quiet --json " + quoted(folder / "run.json")).status, 0);
     const std::string a = quoted(two[0]), b = quoted(two[1]);
     const struct {
@@ -266,16 +275,18 @@ TEST(CliMerge, RefusesPartialsThatAreNotTheShardsOfOneRun) {
         {a + " " + quoted(relabelled),
          {"overlap", relabelled.string(), "cycles 0 to", "are in no file"}},
         {a + " " + quoted(truncated), {truncated.string(), "truncated"}},
-        {a + " " + quoted(folder / "absent.json"), {"absent.json", "cannot be read"}},
+        {a + " " + quoted(folder / "absent.json"), {"absent.json", "cannot open", "No such file"}},
         {a + " " + quoted(folder / "run.json"), {"run.json", "not a usable partial result"}},
         {a + " " + quoted(fraction), {fraction.string(), "not an integer"}},
         {a + " " + quoted(shifted), {shifted.string(), "cells do not match"}},
+        {a + " " + quoted(overflow), {overflow.string(), "number overflow parsing '1e400'"}},
+        {a + " " + quoted(binary), {binary.string(), "line 1: byte 0x00 is not text"}},
     };
     const std::vector<std::string> before = folder.files();
     for (const auto& c : cases) {
         const ShellRun r = cli("merge " + c.files + " --csv " + quoted(folder / "out.csv") +
                                " --json " + quoted(folder / "out.json"));
-        EXPECT_EQ(r.status, 1) << c.files;
+        EXPECT_EQ(r.status, 2) << c.files;
         EXPECT_EQ(r.output.rfind("merge refused, nothing written:", 0), 0u) << r.output;
         for (const std::string& text : c.says)
             EXPECT_NE(r.output.find(text), std::string::npos) << c.files << ": " << r.output;

@@ -3,15 +3,13 @@
 // whatever they invalidated painted after each, as the window system would.
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 #include "app/headless_session.h"
 #include "commands.h"
 #include "common.h"
 #include "export/atomic_file.h"
 #include "export/picture_file.h"
+#include "io/input_file.h"
 #include "platform/bmp.h"
 #include "ui_script.h"
 #include "ui_state.h"
@@ -36,19 +34,15 @@ std::pair<int32_t, int32_t> parseSize(const std::string& text) {
     return {w, h};
 }
 
-std::string readScript(const std::string& name) {
+// The script's text, read with the script's size limit: a device, a directory or a stream that
+// runs past the limit or holds a NUL byte is refused without being read further. "-" is standard
+// input, whatever it is connected to.
+io::ReadResult<std::string> readScript(const std::string& name) {
     if (name.empty())
-        return {};
-    std::stringstream text;
-    if (name == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read the script " + name);
-    text << in.rdbuf();
-    return text.str();
+        return io::ReadResult<std::string>::success({});
+    if (name == "-")
+        return io::readStreamBytes(stdin, "standard input", kMaxScriptBytes, true);
+    return io::readFileBytes(name, kMaxScriptBytes, true);
 }
 
 std::string writeState(const std::string& path, const app::AppSettings& a,
@@ -67,9 +61,14 @@ void checkPictureName(const std::string& name, int line) {
 
 int runUi(const UiOptions& o) {
     const auto [width, height] = parseSize(o.size);
+    const io::ReadResult<std::string> script = readScript(o.script);
+    if (!script) {
+        std::fprintf(stderr, "ardentix-cli ui: %s\n", script.error.c_str());
+        return 2;
+    }
     std::vector<UiAction> actions;
     try {
-        actions = parseUiScript(readScript(o.script));
+        actions = parseUiScript(*script.value);
         for (const UiAction& a : actions)
             if (a.kind == UiAction::Snapshot)
                 checkPictureName(a.text, a.line);
@@ -78,7 +77,7 @@ int runUi(const UiOptions& o) {
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "ardentix-cli ui: %s%s\n",
                      o.script.empty() ? "" : (o.script + ": ").c_str(), e.what());
-        return 1;
+        return 2;
     }
 
     platform::HeadlessHost host(width, height, true, platform::loadResourceBitmap);

@@ -3,6 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "io/input_file.h"
+#include "io/text_lines.h"
 #include "platform/text.h"
 
 namespace cli {
@@ -28,7 +30,7 @@ constexpr ActionSyntax kActions[] = {
 long parseNumber(const std::string& word, int line) {
     const std::optional<int64_t> v = platform::parseInteger(word);
     if (!v)
-        throw std::runtime_error("line " + std::to_string(line) + ": '" + word +
+        throw std::runtime_error("line " + std::to_string(line) + ": '" + io::excerpt(word) +
                                  "' is not a number");
     return *v;
 }
@@ -62,16 +64,16 @@ UiAction parseLine(const std::string& text, int line) {
         if (word == s.name)
             syntax = &s;
     if (!syntax)
-        throw std::runtime_error("line " + std::to_string(line) + ": unknown action '" + word +
-                                 "'");
+        throw std::runtime_error("line " + std::to_string(line) + ": unknown action '" +
+                                 io::excerpt(word) + "'");
     UiAction a;
     a.kind = syntax->kind;
     a.line = line;
     for (int i = 0; i < syntax->numbers; ++i) {
         std::string n;
         if (!(in >> n))
-            throw std::runtime_error("line " + std::to_string(line) + ": '" + word + "' needs " +
-                                     std::to_string(syntax->numbers) + " number(s)");
+            throw std::runtime_error("line " + std::to_string(line) + ": '" + syntax->name +
+                                     "' needs " + std::to_string(syntax->numbers) + " number(s)");
         a.numbers.push_back(parseNumber(n, line));
     }
     switch (a.kind) {
@@ -109,10 +111,13 @@ UiAction parseLine(const std::string& text, int line) {
             while (in >> pair) {
                 const size_t eq = pair.find('=');
                 if (eq == std::string::npos || eq == 0)
-                    throw std::runtime_error("line " + std::to_string(line) + ": '" + pair +
-                                             "' is not CONTROL=VALUE");
-                a.values.emplace_back(static_cast<int>(parseNumber(pair.substr(0, eq), line)),
-                                      pair.substr(eq + 1));
+                    throw std::runtime_error("line " + std::to_string(line) + ": '" +
+                                             io::excerpt(pair) + "' is not CONTROL=VALUE");
+                const long control = parseNumber(pair.substr(0, eq), line);
+                if (control < 0 || control > 65535)
+                    throw std::runtime_error("line " + std::to_string(line) + ": control " +
+                                             std::to_string(control) + " is not in 0..65535");
+                a.values.emplace_back(static_cast<int>(control), pair.substr(eq + 1));
             }
             return a;
         }
@@ -122,7 +127,7 @@ UiAction parseLine(const std::string& text, int line) {
         case UiAction::Trace:
             a.text = restOfLine(in);
             if (a.text.empty())
-                throw std::runtime_error("line " + std::to_string(line) + ": '" + word +
+                throw std::runtime_error("line " + std::to_string(line) + ": '" + syntax->name +
                                          "' needs a file name");
             return a;
         default:
@@ -130,25 +135,33 @@ UiAction parseLine(const std::string& text, int line) {
     }
     std::string extra;
     if (in >> extra)
-        throw std::runtime_error("line " + std::to_string(line) + ": unexpected '" + extra + "'");
+        throw std::runtime_error("line " + std::to_string(line) + ": unexpected '" +
+                                 io::excerpt(extra) + "'");
     return a;
 }
 
 }  // namespace
 
 std::vector<UiAction> parseUiScript(const std::string& script) {
+    if (script.size() > kMaxScriptBytes)
+        throw std::runtime_error("the script is larger than " + std::to_string(kMaxScriptBytes) +
+                                 " bytes");
     std::vector<UiAction> actions;
     std::istringstream in(script);
+    io::LineReader lines(in, kMaxScriptLineBytes);
     std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        ++line;
+    for (;;) {
+        const io::LineReader::Status status = lines.next(text);
+        if (status == io::LineReader::Status::End)
+            break;
+        if (status != io::LineReader::Status::Line)
+            throw std::runtime_error(lines.refusal(status, text));
         const size_t hash = text.find('#');
         if (hash != std::string::npos)
             text.erase(hash);
         if (text.find_first_not_of(" \t\r") == std::string::npos)
             continue;
-        actions.push_back(parseLine(text, line));
+        actions.push_back(parseLine(text, static_cast<int>(lines.lineNumber())));
     }
     return actions;
 }

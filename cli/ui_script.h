@@ -1,6 +1,7 @@
 #pragma once
 // The scripts of `ardentix-cli ui`: one action a line, '#' starts a comment.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,12 @@ struct UiAction {
     std::vector<std::pair<int, std::string>> values;  // dialog CONTROL=VALUE
 };
 
-// Reads a whole script; throws std::runtime_error("line N: ...") at the first bad line.
+// A script is typed by hand: a few megabytes and lines of a few kilobytes hold any of them.
+inline constexpr size_t kMaxScriptBytes = size_t{4} << 20;
+inline constexpr size_t kMaxScriptLineBytes = size_t{64} << 10;
+
+// Reads a whole script (at most kMaxScriptBytes, text only); throws std::runtime_error("line N:
+// ...") at the first bad line.
 std::vector<UiAction> parseUiScript(const std::string& script);
 
 }  // namespace cli

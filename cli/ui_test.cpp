@@ -199,12 +199,13 @@ TEST_F(UiRun, TheSameScriptGivesTheSameState) {
     EXPECT_EQ(state("a.json"), state("b.json"));
 }
 
-TEST_F(UiRun, BadScriptsAreRefusedNamingTheLineAndWriteNothing) {
-    for (const char* script : {"menu 40008\nfly 1 2\n", "click 10\n", "click 10 x\n", "menu 123\n",
-                               "command 300\n", "dialog 105 maybe\n", "dialog 105 ok 1000\n",
-                               "snapshot\n", "snapshot out.gif\n", "resize 0 10\n", "key 1 2\n"}) {
+TEST_F(UiRun, BadScriptsExitWithTwoNamingTheLineAndWriteNothing) {
+    for (const char* script :
+         {"menu 40008\nfly 1 2\n", "click 10\n", "click 10 x\n", "menu 123\n", "command 300\n",
+          "dialog 105 maybe\n", "dialog 105 ok 1000\n", "snapshot\n", "snapshot out.gif\n",
+          "resize 0 10\n", "key 1 2\n", "dialog 105 ok 4294967401=1\n", "menu 40008\x01\n"}) {
         const auto r = ui(script, "--state " + (dir / "never.json").string());
-        EXPECT_EQ(1, r.status) << script;
+        EXPECT_EQ(2, r.status) << script;
         EXPECT_FALSE(fs::exists(dir / "never.json")) << script;
     }
 }
@@ -214,7 +215,7 @@ TEST_F(UiRun, BadOptionsExitWithTwo) {
         EXPECT_EQ(2,
                   testsupport::runCliCommand(ARDENTIX_CLI_PATH, std::string("ui ") + args).status)
             << args;
-    EXPECT_EQ(1,
+    EXPECT_EQ(2,
               testsupport::runCliCommand(ARDENTIX_CLI_PATH, "ui --script /nonexistent/x").status);
 }
 

@@ -1,20 +1,19 @@
 #include "input_alphabet.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "json_text.h"
 #include "platform/allocation.h"
 #include "platform/text.h"
 #include "sample_value.h"
 #include "series/alphabet.h"
 #include "series/generation.h"
+#include "text_lines.h"
 
 namespace io {
 
@@ -22,10 +21,38 @@ namespace {
 
 using AlphabetResult = ReadResult<series::Alphabet>;
 
-constexpr size_t kMaxAlphabetBytes = size_t{16} << 20;
+// The largest alphabet file: 20 etalons of the longest length, each sample given at most 24
+// bytes ("-32768," indented on a line of its own, as JSON is often written).
+constexpr size_t kMaxAlphabetBytes = kMaxFileEtalons * series::kMaxSeriesLength * 24;
 
 // Etalon samples are integers; a fractional value has no scale to be read with.
 constexpr const char* kNoHint = "";
+
+// The samples of one row of a CSV/TSV alphabet; `where` ("NAME: line N") leads each refusal.
+ReadResult<std::vector<int16_t>> alphabetRow(const std::string& line, char delimiter,
+                                             const std::string& where) {
+    using Result = ReadResult<std::vector<int16_t>>;
+    std::vector<int16_t> row;
+    size_t column = 0, begin = 0;
+    for (;;) {
+        ++column;
+        const size_t end = std::min(line.find(delimiter, begin), line.size());
+        const std::string cell = line.substr(begin, end - begin);
+        const std::string at = where + ", cell " + std::to_string(column) + ": ";
+        const auto number = parseNumber(cell);
+        if (!number)
+            return Result::failure(at + (cell.find_first_not_of(" \t") == std::string::npos
+                                             ? std::string("empty cell")
+                                             : "not a number: '" + excerpt(cell) + "'"));
+        const auto sample = toSample(*number, std::nullopt, kNoHint);
+        if (!sample)
+            return Result::failure(at + sample.error);
+        row.push_back(*sample.value);
+        if (end == line.size())
+            return Result::success(std::move(row));
+        begin = end + 1;
+    }
+}
 
 }  // namespace
 
@@ -72,17 +99,15 @@ AlphabetResult alphabetFromRows(const std::vector<std::vector<int16_t>>& rows,
 }
 
 AlphabetResult parseJsonAlphabet(const std::string& text, const std::string& name) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return AlphabetResult::failure(name + ": not valid JSON: " + e.what());
-    }
-    if (!doc.is_object() || !doc.contains("etalons") || !doc["etalons"].is_array())
+    auto parsed = parseJsonText(text, name);
+    if (!parsed)
+        return AlphabetResult::failure(parsed.error);
+    const nlohmann::json& doc = *parsed.value;
+    if (!doc.is_object() || !doc.contains("etalons") || !doc.at("etalons").is_array())
         return AlphabetResult::failure(name +
                                        ": a JSON alphabet is an object with an "
                                        "\"etalons\" array");
-    const nlohmann::json& etalons = doc["etalons"];
+    const nlohmann::json& etalons = doc.at("etalons");
     if (etalons.size() > kMaxFileEtalons)
         return AlphabetResult::failure(name + ": " + std::to_string(etalons.size()) +
                                        " etalons, at most " + std::to_string(kMaxFileEtalons));
@@ -94,13 +119,13 @@ AlphabetResult parseJsonAlphabet(const std::string& text, const std::string& nam
         const nlohmann::json* samples = &entry;
         if (entry.is_object()) {
             if (entry.contains("number") &&
-                !(entry["number"].is_number_integer() && entry["number"] == i + 1))
+                !(entry.at("number").is_number_integer() && entry.at("number") == i + 1))
                 return AlphabetResult::failure(
-                    name + ": " + label + ": \"number\" is " + entry["number"].dump() +
+                    name + ": " + label + ": \"number\" is " + jsonExcerpt(entry.at("number")) +
                     "; etalons are numbered 1, 2, ... in the order of the file");
             if (!entry.contains("samples"))
                 return AlphabetResult::failure(name + ": " + label + ": no \"samples\"");
-            samples = &entry["samples"];
+            samples = &entry.at("samples");
         }
         if (!samples->is_array())
             return AlphabetResult::failure(name + ": " + label + ": the samples are not an array");
@@ -110,7 +135,7 @@ AlphabetResult parseJsonAlphabet(const std::string& text, const std::string& nam
             const std::string at = name + ": " + label + ", element " + std::to_string(j) + ": ";
             const std::optional<RawNumber> number = jsonNumber(v);
             if (!number)
-                return AlphabetResult::failure(at + "not a number: " + v.dump().substr(0, 40));
+                return AlphabetResult::failure(at + "not a number: " + jsonExcerpt(v));
             const auto sample = toSample(*number, std::nullopt, kNoHint);
             if (!sample)
                 return AlphabetResult::failure(at + sample.error);
@@ -122,17 +147,20 @@ AlphabetResult parseJsonAlphabet(const std::string& text, const std::string& nam
     return alphabetFromRows(rows, where, name);
 }
 
-AlphabetResult parseDelimitedAlphabet(std::istream& in, const std::string& name, char delimiter) {
+AlphabetResult parseDelimitedAlphabet(std::istream& in, const std::string& name, char delimiter,
+                                      size_t maxLineBytes) {
     std::vector<std::vector<int16_t>> rows;
     std::vector<std::string> where;
-    uint64_t lineNumber = 0, firstBlank = 0;
+    uint64_t firstBlank = 0;
+    LineReader lines(in, maxLineBytes);
     std::string line;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            line.erase(0, 3);  // UTF-8 byte order mark
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (;;) {
+        const LineReader::Status status = lines.next(line);
+        if (status == LineReader::Status::End)
+            break;
+        if (status != LineReader::Status::Line)
+            return AlphabetResult::failure(name + ": " + lines.refusal(status, line));
+        const uint64_t lineNumber = lines.lineNumber();
         const std::string label = "line " + std::to_string(lineNumber);
         if (line.find_first_not_of(" \t") == std::string::npos) {
             if (firstBlank == 0)
@@ -145,30 +173,10 @@ AlphabetResult parseDelimitedAlphabet(std::istream& in, const std::string& name,
         if (rows.size() == kMaxFileEtalons)
             return AlphabetResult::failure(name + ": more than " + std::to_string(kMaxFileEtalons) +
                                            " etalons");
-        std::vector<int16_t> row;
-        std::stringstream cells(line);
-        std::string cell;
-        size_t column = 0;
-        // getline drops an empty last cell ("1,2,"); it is refused like any other empty cell.
-        const bool trailingEmpty = line.back() == delimiter;
-        while (std::getline(cells, cell, delimiter)) {
-            ++column;
-            const std::string at = name + ": " + label + ", cell " + std::to_string(column) + ": ";
-            const auto number = parseNumber(cell);
-            if (!number)
-                return AlphabetResult::failure(at +
-                                               (cell.find_first_not_of(" \t") == std::string::npos
-                                                    ? std::string("empty cell")
-                                                    : "not a number: '" + cell + "'"));
-            const auto sample = toSample(*number, std::nullopt, kNoHint);
-            if (!sample)
-                return AlphabetResult::failure(at + sample.error);
-            row.push_back(*sample.value);
-        }
-        if (trailingEmpty)
-            return AlphabetResult::failure(name + ": " + label + ", cell " +
-                                           std::to_string(column + 1) + ": empty cell");
-        rows.push_back(std::move(row));
+        auto row = alphabetRow(line, delimiter, name + ": " + label);
+        if (!row)
+            return AlphabetResult::failure(row.error);
+        rows.push_back(std::move(*row.value));
         where.push_back(label);
     }
     if (in.bad())
@@ -181,10 +189,7 @@ AlphabetResult readAlphabetFile(const std::string& path) {
     if (ext != "json" && ext != "csv" && ext != "tsv")
         return AlphabetResult::failure(path +
                                        ": unknown alphabet format; name it .json, .csv or .tsv");
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return AlphabetResult::failure("cannot read " + path + ": it is a directory");
-    const auto bytes = readFileBytes(path, kMaxAlphabetBytes);
+    const auto bytes = readFileBytes(path, kMaxAlphabetBytes, true);
     if (!bytes)
         return AlphabetResult::failure(bytes.error);
     if (ext == "json")

@@ -24,10 +24,13 @@ ReadResult<series::Alphabet> alphabetFromRows(const std::vector<std::vector<int1
                                               const std::string& name);
 
 ReadResult<series::Alphabet> parseJsonAlphabet(const std::string& text, const std::string& name);
+// One etalon a line; a line longer than `maxLineBytes` is refused without being read further.
 ReadResult<series::Alphabet> parseDelimitedAlphabet(std::istream& in, const std::string& name,
-                                                    char delimiter);
+                                                    char delimiter,
+                                                    size_t maxLineBytes = size_t{1} << 20);
 
-// By extension: .json, .csv or .tsv.
+// By extension: .json, .csv or .tsv; a file that is not text, or larger than 20 etalons of
+// the longest length can be written in, is refused.
 ReadResult<series::Alphabet> readAlphabetFile(const std::string& path);
 
 }  // namespace io

@@ -1,10 +1,11 @@
 #include "input_npy.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fstream>
+#include <sstream>
 
 #include "input_series.h"
 #include "sample_value.h"
@@ -57,7 +58,7 @@ class DictParser {
                 return "a header key is not a string";
             skipBlanks();
             if (!take(':'))
-                return "':' missing after '" + key.text + "' in the header";
+                return "':' missing after '" + excerpt(key.text) + "' in the header";
             PyValue v;
             if (auto e = value(v))
                 return e;
@@ -134,11 +135,12 @@ class DictParser {
                 skipBlanks();
                 if (take(')'))
                     return std::nullopt;
+                // Only numbers are read inside a tuple, so nesting never recurses.
+                if (pos_ >= s_.size() || s_[pos_] < '0' || s_[pos_] > '9')
+                    return "the shape holds something other than numbers";
                 PyValue item;
                 if (auto e = value(item))
                     return e;
-                if (item.kind != PyValue::Kind::Int)
-                    return "the shape holds something other than numbers";
                 v.items.push_back(item.number);
                 skipBlanks();
                 if (take(')'))
@@ -165,6 +167,9 @@ class DictParser {
             }
             return "an unbalanced bracket in the header";
         }
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F)
+            return "unexpected " + nonTextByteText(byte).substr(0, 9) + " in the header";
         return std::string("unexpected '") + c + "' in the header";
     }
 
@@ -180,7 +185,7 @@ std::string shapeText(const std::vector<uint64_t>& items) {
 }
 
 std::optional<std::string> readDescr(const std::string& d, NpyHeader& h) {
-    const std::string refusal = "dtype '" + d +
+    const std::string refusal = "dtype '" + excerpt(d) +
                                 "' is not read (integers i1, i2, i4, i8, u1, u2, u4, u8 or floats "
                                 "f4, f8, byte order '<', '>' or '|')";
     if (d.size() != 3 || (d[0] != '<' && d[0] != '>' && d[0] != '|'))
@@ -193,7 +198,7 @@ std::optional<std::string> readDescr(const std::string& d, NpyHeader& h) {
     if (!integer && !floating)
         return refusal;
     if (d[0] == '|' && h.itemSize != 1)
-        return "dtype '" + d + "': byte order '|' is for one-byte types; give '<' or '>'";
+        return "dtype '" + excerpt(d) + "': byte order '|' is for one-byte types; give '<' or '>'";
     h.bigEndian = d[0] == '>';
     return std::nullopt;
 }
@@ -314,54 +319,63 @@ ReadResult<NpyHeader> parseNpyHeader(const std::string& bytes, const std::string
 
 SamplesResult parseNpySeries(const std::string& bytes, const std::string& name,
                              const std::optional<double>& scale) {
+    std::istringstream in(bytes);
+    return readNpySeries(in, name, scale);
+}
+
+SamplesResult readNpySeries(std::istream& in, const std::string& name,
+                            const std::optional<double>& scale) {
+    // Appends up to `n` bytes, in chunks, so that memory grows only with what arrives.
+    auto readMore = [&](std::string& into, uint64_t n) {
+        constexpr uint64_t kChunk = uint64_t{1} << 20;
+        while (n > 0) {
+            const size_t want = static_cast<size_t>(std::min(n, kChunk));
+            const size_t old = into.size();
+            into.resize(old + want);
+            in.read(into.data() + old, static_cast<std::streamsize>(want));
+            const auto got = static_cast<size_t>(in.gcount());
+            into.resize(old + got);
+            if (got < want)
+                break;
+            n -= got;
+        }
+        return !in.bad();
+    };
+    const std::string cannotRead = "cannot read " + name;
+    std::string bytes;
+    if (!readMore(bytes, 12))
+        return SamplesResult::failure(cannotRead);
+    const auto span = headerSpan(bytes, name);
+    if (!span)
+        return SamplesResult::failure(span.error);
+    const auto [start, length] = *span.value;
+    if (length <= kMaxHeaderBytes && start + length > bytes.size() &&
+        !readMore(bytes, start + length - bytes.size()))
+        return SamplesResult::failure(cannotRead);
     const auto header = parseNpyHeader(bytes, name);
     if (!header)
         return SamplesResult::failure(header.error);
     const NpyHeader& h = *header.value;
     if (const auto e = seriesLengthError(name, h.count))
         return SamplesResult::failure(*e);
-    const uint64_t have = bytes.size() - h.dataOffset;
-    if (have != h.count * h.itemSize)
-        return SamplesResult::failure(dataSizeError(name, h, have));
-    return decode(h, bytes.data() + h.dataOffset, name, scale);
-}
-
-SamplesResult readNpySeries(const std::string& path, const std::optional<double>& scale) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return SamplesResult::failure("cannot open " + path + ": " + std::strerror(errno));
-    auto readMore = [&](std::string& into, uint64_t n) {
-        const size_t old = into.size();
-        into.resize(old + n);
-        const size_t got = std::fread(into.data() + old, 1, n, file.get());
-        into.resize(old + got);
-        return !std::ferror(file.get());
-    };
-    std::string bytes;
-    if (!readMore(bytes, 12))
-        return SamplesResult::failure("cannot read " + path + ": " + std::strerror(errno));
-    const auto span = headerSpan(bytes, path);
-    if (!span)
-        return SamplesResult::failure(span.error);
-    const auto [start, length] = *span.value;
-    if (length <= kMaxHeaderBytes && start + length > bytes.size() &&
-        !readMore(bytes, start + length - bytes.size()))
-        return SamplesResult::failure("cannot read " + path + ": " + std::strerror(errno));
-    const auto header = parseNpyHeader(bytes, path);
-    if (!header)
-        return SamplesResult::failure(header.error);
-    const NpyHeader& h = *header.value;
-    if (const auto e = seriesLengthError(path, h.count))
-        return SamplesResult::failure(*e);
     // The first bytes read may already hold some data; one byte more than needed tells whether
     // the file is longer than its shape says.
     std::string data = bytes.substr(h.dataOffset);
     const uint64_t need = h.count * h.itemSize;
     if (data.size() <= need && !readMore(data, need + 1 - data.size()))
-        return SamplesResult::failure("cannot read " + path + ": " + std::strerror(errno));
+        return SamplesResult::failure(cannotRead);
     if (data.size() != need)
-        return SamplesResult::failure(dataSizeError(path, h, data.size()));
-    return decode(h, data.data(), path, scale);
+        return SamplesResult::failure(dataSizeError(name, h, data.size()));
+    return decode(h, data.data(), name, scale);
+}
+
+SamplesResult readNpySeries(const std::string& path, const std::optional<double>& scale) {
+    if (const auto e = inputFileError(path, UINT64_MAX))
+        return SamplesResult::failure(*e);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return SamplesResult::failure("cannot open " + path + ": " + std::strerror(errno));
+    return readNpySeries(in, path, scale);
 }
 
 }  // namespace io

@@ -4,6 +4,7 @@
 // not-applicable ('|', one-byte types) byte order.
 
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,14 @@ ReadResult<NpyHeader> parseNpyHeader(const std::string& bytes, const std::string
 ReadResult<std::vector<int16_t>> parseNpySeries(const std::string& bytes, const std::string& name,
                                                 const std::optional<double>& scale);
 
-// Reads `path`: the header first, so that an array too long for a series is refused before its
-// data is read.
+// Reads an .npy file from `in` (named `name` in refusals): the header first, so that an array
+// too long for a series is refused before its data is read, then only the bytes the shape needs
+// and one more.
+ReadResult<std::vector<int16_t>> readNpySeries(std::istream& in, const std::string& name,
+                                               const std::optional<double>& scale);
+
+// Reads `path` (a device or a directory refused) with the reader above: the header first, so that
+// an array too long for a series is refused before its data is read.
 ReadResult<std::vector<int16_t>> readNpySeries(const std::string& path,
                                                const std::optional<double>& scale);
 

@@ -4,15 +4,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "input_npy.h"
+#include "json_text.h"
 #include "platform/text.h"
 #include "sample_value.h"
 #include "series/generation.h"
+#include "text_lines.h"
 
 namespace io {
 
@@ -96,8 +97,8 @@ bool allDigits(const std::string& s) {
 std::string joinNames(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names)
-        out += (out.empty() ? "" : ", ") + ("'" + n + "'");
-    return out;
+        out.append(out.empty() ? "'" : ", '").append(excerpt(n)).append("'");
+    return excerpt(out, 200);
 }
 
 // The 0-based column `column` names, or the refusal.
@@ -148,23 +149,30 @@ std::optional<std::string> seriesLengthError(const std::string& name, uint64_t c
 }
 
 SamplesResult parseDelimitedSeries(std::istream& in, const std::string& name, char delimiter,
-                                   const std::string& column, const std::optional<double>& scale) {
+                                   const std::string& column, const std::optional<double>& scale,
+                                   const TableLimits& limits) {
     std::vector<int16_t> samples;
     std::optional<std::vector<std::string>> header;
     size_t width = 0, chosen = 0;
     bool started = false;
-    uint64_t lineNumber = 0, firstBlank = 0;
+    uint64_t firstBlank = 0;
+    LineReader lines(in, limits.lineBytes);
     std::string line;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            line.erase(0, 3);  // UTF-8 byte order mark
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (;;) {
+        const LineReader::Status status = lines.next(line);
+        if (status == LineReader::Status::End)
+            break;
+        if (status != LineReader::Status::Line)
+            return SamplesResult::failure(name + ": " + lines.refusal(status, line));
+        const uint64_t lineNumber = lines.lineNumber();
         const std::string where = name + ": line " + std::to_string(lineNumber) + ": ";
         if (isBlankLine(line)) {
             if (firstBlank == 0)
                 firstBlank = lineNumber;
+            if (lineNumber - firstBlank >= limits.trailingBlankLines)
+                return SamplesResult::failure(where + "more than " +
+                                              std::to_string(limits.trailingBlankLines) +
+                                              " blank lines at the end");
             continue;
         }
         if (firstBlank != 0)
@@ -195,18 +203,20 @@ SamplesResult parseDelimitedSeries(std::istream& in, const std::string& name, ch
                                           (cells->size() == 1 ? " cell" : " cells") +
                                           ", the first line has " + std::to_string(width));
         const std::string& cell = (*cells)[chosen];
-        const std::string inColumn = header ? " in column '" + (*header)[chosen] + "'" : "";
+        const std::string inColumn =
+            header ? " in column '" + excerpt((*header)[chosen]) + "'" : "";
         if (cell.empty())
             return SamplesResult::failure(where + "empty cell" + inColumn);
         const auto number = parseNumber(cell);
         if (!number)
-            return SamplesResult::failure(where + "not a number" + inColumn + ": '" + cell + "'");
+            return SamplesResult::failure(where + "not a number" + inColumn + ": '" +
+                                          excerpt(cell) + "'");
         const auto sample = toSample(*number, scale, kScaleHint);
         if (!sample)
             return SamplesResult::failure(where + sample.error);
-        if (samples.size() == kMaxRecordingSamples)
+        if (samples.size() >= limits.samples)
             return SamplesResult::failure(
-                tooLong(name, "more than " + std::to_string(kMaxRecordingSamples) + " samples"));
+                tooLong(name, "more than " + std::to_string(limits.samples) + " samples"));
         samples.push_back(*sample.value);
     }
     if (in.bad())
@@ -218,12 +228,10 @@ SamplesResult parseDelimitedSeries(std::istream& in, const std::string& name, ch
 
 SamplesResult parseJsonSeries(const std::string& text, const std::string& name,
                               const std::optional<double>& scale) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return SamplesResult::failure(name + ": not valid JSON: " + e.what());
-    }
+    auto parsed = parseJsonText(text, name);
+    if (!parsed)
+        return SamplesResult::failure(parsed.error);
+    const nlohmann::json& doc = *parsed.value;
     const nlohmann::json* array = &doc;
     std::string key;
     if (doc.is_object()) {
@@ -231,7 +239,7 @@ SamplesResult parseJsonSeries(const std::string& text, const std::string& name,
         if (!doc.contains(key))
             return SamplesResult::failure(name +
                                           ": a JSON object needs a \"samples\" or \"noisy\" array");
-        array = &doc[key];
+        array = &doc.at(key);
     }
     if (!array->is_array())
         return SamplesResult::failure(
@@ -246,7 +254,7 @@ SamplesResult parseJsonSeries(const std::string& text, const std::string& name,
         const std::string where = name + ": element " + std::to_string(i) + ": ";
         const std::optional<RawNumber> number = jsonNumber(v);
         if (!number)
-            return SamplesResult::failure(where + "not a number: " + v.dump().substr(0, 40));
+            return SamplesResult::failure(where + "not a number: " + jsonExcerpt(v));
         const auto sample = toSample(*number, scale, kScaleHint);
         if (!sample)
             return SamplesResult::failure(where + sample.error);
@@ -278,17 +286,17 @@ ReadResult<InputSeries> readInputSeries(const std::string& path, const SeriesRea
     const std::string& f = *format.value;
     if (!o.column.empty() && f != "csv" && f != "tsv")
         return Result::failure("--column applies to CSV and TSV tables, not to " + f);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return Result::failure("cannot read " + path + ": it is a directory");
     SamplesResult samples;
     if (f == "csv" || f == "tsv") {
+        // A table is bounded by its lines: each at most TableLimits::lineBytes, one a sample.
+        if (const auto e = inputFileError(path, UINT64_MAX))
+            return Result::failure(*e);
         std::ifstream in(path, std::ios::binary);
         if (!in)
             return Result::failure("cannot open " + path + ": " + std::strerror(errno));
         samples = parseDelimitedSeries(in, path, f == "csv" ? ',' : '\t', o.column, o.scale);
     } else if (f == "json") {
-        const auto bytes = readFileBytes(path, kMaxJsonBytes);
+        const auto bytes = readFileBytes(path, kMaxJsonBytes, true);
         if (!bytes)
             return Result::failure(bytes.error);
         samples = parseJsonSeries(*bytes.value, path, o.scale);

@@ -37,12 +37,22 @@ inline constexpr uint64_t kMaxRecordingSamples = 2147483647;
 // refusal.
 std::optional<std::string> seriesLengthError(const std::string& name, uint64_t count);
 
+// How far a text table is read: its lines, its samples and the blank lines at its end. A table
+// of the longest recording needs no more; a stream without line ends, or of nothing but blank
+// lines, is refused when it passes them.
+struct TableLimits {
+    size_t lineBytes = size_t{1} << 20;
+    uint64_t samples = kMaxRecordingSamples;
+    uint64_t trailingBlankLines = 65536;
+};
+
 // One column of a delimited text table. Without `column`: the only column, or the one named
 // "noisy". A first line whose cells are names (no cell a number) is the header. Lines that are
 // blank at the end of the file are ignored; a blank line before data is refused.
 ReadResult<std::vector<int16_t>> parseDelimitedSeries(std::istream& in, const std::string& name,
                                                       char delimiter, const std::string& column,
-                                                      const std::optional<double>& scale);
+                                                      const std::optional<double>& scale,
+                                                      const TableLimits& limits = {});
 
 // A JSON array of numbers, or an object with such an array as "samples" or else "noisy".
 ReadResult<std::vector<int16_t>> parseJsonSeries(const std::string& text, const std::string& name,

@@ -1,0 +1,7 @@
+// libFuzzer harness: each input is a file's bytes given to fuzz::readSeriesJson (targets.h).
+
+#include "targets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::runHarness(fuzz::readSeriesJson, data, size);
+}
