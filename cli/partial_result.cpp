@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "json_fields.h"
+#include "app/json_fields.h"
 
 namespace cli {
 
