@@ -14,12 +14,12 @@ import time
 
 import ardentix
 
-OPTIONS = {"task": "recognition", "series": "unfixed-whole"}
+OPTIONS = {"task": "recognition", "series": "unfixed-whole", "json_samples": "never"}
 
 
 def main():
-    per_thread = int(sys.argv[1]) if len(sys.argv) > 1 else 6
-    series = [ardentix.generate(noise=20 + 5 * (i % 8), length=1200)["noisy"]
+    per_thread = int(sys.argv[1]) if len(sys.argv) > 1 else 4
+    series = [ardentix.generate(noise=20 + 5 * (i % 8), length=30000)["noisy"]
               for i in range(2 * per_thread)]
     ardentix.process(series[0], **OPTIONS)  # warm up
 

@@ -49,7 +49,7 @@ def main():
     axes.set_xlabel("sample")
     axes.set_ylabel("value")
     axes.set_title(f"{pulses.size} pulses found in {source.name} (etalon number above each)")
-    axes.legend(loc="lower right")
+    axes.legend(loc="upper left", bbox_to_anchor=(1.0, 1.0))
     figure.tight_layout()
     target.parent.mkdir(parents=True, exist_ok=True)
     figure.savefig(target)
