@@ -22,10 +22,10 @@ void addAlphabetCommand(CLI::App& app, Action& run) {
         ->capture_default_str();
     cmd->add_option("--count", options->series.count, "Number of etalons M")
         ->capture_default_str()
-        ->check(CLI::Range(1, 1000));
+        ->check(rangeCheck(kAlphabetCountRange));
     cmd->add_option("--length", options->series.etalonLength, "Etalon length L")
         ->capture_default_str()
-        ->check(CLI::Range(1, 10000));
+        ->check(rangeCheck(kAlphabetLengthRange));
     cmd->add_flag("--json", options->json, "Print JSON");
     cmd->callback([options, &run] {
         run = [options] {
@@ -42,13 +42,7 @@ void addAlphabetCommand(CLI::App& app, Action& run) {
                 return 1;
             }
             if (options->json) {
-                nlohmann::json etalons = nlohmann::json::array();
-                for (const auto& e : alphabet)
-                    etalons.push_back({{"number", e.wNumber},
-                                       {"samples", std::vector<int16_t>(e.lpData.get(),
-                                                                        e.lpData.get() + e.wSize)},
-                                       {"energy", series::etalonEnergy(e)}});
-                std::printf("%s\n", nlohmann::json{{"etalons", etalons}}.dump().c_str());
+                std::printf("%s\n", alphabetJson(alphabet).dump().c_str());
                 return 0;
             }
             for (const auto& e : alphabet) {

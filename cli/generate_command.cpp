@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "app/generation_request.h"
 #include "commands.h"
 #include "common.h"
 #include "file_options.h"
 #include "io/csv_output.h"
-#include "pipeline.h"
 #include "series/generation.h"
 
 namespace cli {
@@ -25,20 +25,8 @@ int runGenerate(const GenerateOptions& o) {
     std::optional<series::Alphabet> fileAlphabet;
     if (!o.files.alphabet.empty())
         fileAlphabet = readAlphabetOption(o.files, so);
-    validateSeriesOptions(so);
     platform::ConsoleWindow window(!o.json);
-    series::RandomStreams streams;
-    const series::Alphabet alphabet =
-        fileAlphabet ? std::move(*fileAlphabet) : makeAlphabet(window, so, streams);
-    GenerationRequest request;
-    request.options = &so;
-    request.alphabet = &alphabet;
-    request.sequence = sequenceFromText(so.sequence, 0);
-    if (!so.subset.empty())
-        request.subset = parseList(so.subset, "--subset", 1, so.count);
-    request.randomCount = so.randomCount;
-    request.savedLevel = so.savedLevel;
-    const auto header = generateSeries(window, request, streams);
+    const auto header = generateFromOptions(window, so, std::move(fileAlphabet));
     const bool clean = window.messages().empty() && header;
     // The table is written only for a series made without any message.
     if (o.files.seriesCsv == "-") {

@@ -59,75 +59,6 @@ class RunProgress {
     bool shown_ = false;
 };
 
-nlohmann::json pulsesJson(const std::vector<engine::LongPulse>& pulses) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const engine::LongPulse& p : pulses)
-        out.push_back({{"start", p.start},
-                       {"etalon", p.etalon},
-                       {"cutBegin", p.cutBegin},
-                       {"cutEnd", p.cutEnd}});
-    return out;
-}
-
-bool tupleProcedure(engine::Procedure p) {
-    return p == engine::Procedure::DetectTuplesUnknownNumber ||
-           p == engine::Procedure::TuplesDetection;
-}
-
-// What the chains rows hold: the tuple detection of a long series keeps the best chain of every
-// pulse count while N · maxPulses fits the budget (as the record procedure does), else only the
-// best chain over all pulse counts.
-const char* chainsKept(const engine::LongOutcome& out) {
-    if (out.procedure != engine::Procedure::DetectTuplesUnknownNumber)
-        return "ranked end chains";
-    return out.everyCount ? "best of every pulse count" : "best over all pulse counts";
-}
-
-nlohmann::json reportJson(const BatchRequest& r, uint16_t taskKind, uint16_t seriesKind,
-                          const LongProcessReport& report, const engine::LongOutcome& out) {
-    const SeriesOptions& o = *r.series;
-    const std::vector<int16_t>& samples = *r.observed;
-    const int64_t N = static_cast<int64_t>(samples.size()), L = o.etalonLength;
-    nlohmann::json chains = nlohmann::json::array();
-    for (const engine::LongChain& c : out.chains)
-        chains.push_back({{"distance", c.distance}, {"pulses", pulsesJson(c.pulses)}});
-    nlohmann::json found = {{"pulses", pulsesJson(out.found)}, {"count", out.found.size()}};
-    if (tupleProcedure(out.procedure)) {
-        nlohmann::json tuples = nlohmann::json::array();
-        for (const auto& [first, last] : out.tuples)
-            tuples.push_back({{"first", first}, {"last", last}});
-        found["tuples"] = tuples;
-        found["recognizedSubset"] = out.recognizedSubset;
-    }
-    const bool withSamples = report.samples == JsonSamples::Always;
-    return {{"seriesLength", N},
-            {"tmin", o.tmin},
-            {"tmax", o.tmax},
-            {"etalonLength", o.etalonLength},
-            {"pulses", nullptr},
-            {"minPulses", std::max<int64_t>(1, (N + L - 1) / o.tmax)},
-            {"maxPulses", (N - L + o.tmin) / o.tmin},
-            {"noiseLevel", nullptr},
-            {"amplitude", nullptr},
-            {"pure", nullptr},
-            {"noisy", withSamples ? nlohmann::json(samples) : nlohmann::json()},
-            {"truth", nullptr},
-            {"input",
-             {{"file", report.inputFile},
-              {"format", report.inputFormat},
-              {"scale", report.scale ? nlohmann::json(*report.scale) : nlohmann::json()}}},
-            {"taskKind", taskKind},
-            {"seriesKind", seriesKind},
-            {"procedure", engine::procedureName(out.procedure)},
-            {"result", out.hasResult ? nlohmann::json(out.result) : nlohmann::json()},
-            {"restoringError", nullptr},
-            {"found", found},
-            {"chains", chains},
-            {"chainsKept", chainsKept(out)},
-            {"threads", report.threads},
-            {"messages", nlohmann::json::array()}};
-}
-
 std::string csvRow(const engine::LongPulse& p) {
     return std::to_string(p.start) + ',' + std::to_string(p.etalon) + ',' +
            std::to_string(p.cutBegin) + ',' + std::to_string(p.cutEnd) + '\n';
@@ -156,18 +87,17 @@ void writeFoundCsv(const std::string& path, const std::vector<engine::LongPulse>
 // The text report lists at most this many found pulses.
 constexpr size_t kListedPulses = 40;
 
-void printText(const BatchRequest& r, const LongProcessReport& report,
-               const engine::LongOutcome& out, const app::AppSettings& a) {
-    const std::vector<int16_t>& s = *r.observed;
+void printText(const ProcessPlan& plan, const engine::LongOutcome& out, const app::AppSettings& a) {
+    const std::span<const int16_t> s = *plan.observed;
     const auto [lo, hi] = std::minmax_element(s.begin(), s.end());
-    std::printf("input: %s (%s), %zu samples, values %d..%d\n", report.inputFile.c_str(),
-                report.inputFormat.c_str(), s.size(), int{*lo}, int{*hi});
+    std::printf("input: %s (%s), %zu samples, values %d..%d\n", plan.observedName.c_str(),
+                plan.observedFormat.c_str(), s.size(), int{*lo}, int{*hi});
     const char* task = engine::chainsTaskName(a.wTaskKind);
     std::printf("task: %s, series: %s, procedure: %s", task ? task : "-",
                 series::seriesKindName(a.wSeriesKind), engine::procedureName(out.procedure));
     if (out.hasResult)
         std::printf(", result %lld", static_cast<long long>(out.result));
-    std::printf(", threads %u\ndetected pulses: %zu\n", report.threads, out.found.size());
+    std::printf(", threads %u\ndetected pulses: %zu\n", plan.threads, out.found.size());
     // A terminal's worth of pulses: the first and the last ones, the rest in the files.
     const size_t count = out.found.size(), head = count > kListedPulses ? kListedPulses / 2 : count;
     const int width = std::max(4, static_cast<int>(std::to_string(count).size()));
@@ -194,36 +124,23 @@ void printText(const BatchRequest& r, const LongProcessReport& report,
 
 }  // namespace
 
-JsonSamples parseJsonSamples(const std::string& text) {
-    if (text == "auto")
-        return JsonSamples::Auto;
-    if (text == "always")
-        return JsonSamples::Always;
-    if (text == "never")
-        return JsonSamples::Never;
-    throw UsageError("--json-samples must be auto, always or never, not \"" + text + "\"");
-}
-
-int runLongProcess(const BatchRequest& request, uint16_t taskKind, uint16_t seriesKind,
-                   const LongProcessReport& report) {
+int runLongProcess(ProcessPlan& plan, bool json, const std::string& foundCsv) {
     platform::HeadlessHost window(1280, 960, false, nullptr);
     app::AppSettings settings;
     RunProgress progress(isatty(fileno(stderr)) != 0);
     engine::LongControl control;
-    control.threads = report.threads;
+    control.threads = plan.threads;
     control.progress = [&](double done) { return progress(done); };
-    const engine::LongOutcome out = runLongBatchProcessing(window, settings, request, control);
-    if (!out.refusal.empty())
-        throw UsageError(report.inputFile + ": " + out.refusal);
-    progress.finish(request.observed->size());
-    if (!report.foundCsv.empty())
-        writeFoundCsv(report.foundCsv, out.found);
-    if (report.foundCsv == "-")
+    const engine::LongOutcome out = runLongPlan(plan, window, settings, control);
+    progress.finish(plan.observed->size());
+    if (!foundCsv.empty())
+        writeFoundCsv(foundCsv, out.found);
+    if (foundCsv == "-")
         return 0;
-    if (report.json)
-        std::printf("%s\n", reportJson(request, taskKind, seriesKind, report, out).dump().c_str());
+    if (json)
+        std::printf("%s\n", longProcessJson(plan, out).dump().c_str());
     else
-        printText(request, report, out, settings);
+        printText(plan, out, settings);
     return 0;
 }
 

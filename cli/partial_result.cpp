@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/json_fields.h"
 #include "io/json_text.h"
-#include "json_fields.h"
 
 namespace cli {
 

@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/simulate_options.h"
 #include "platform/window.h"
 #include "simulation/driver.h"
 #include "simulation/measures.h"
 #include "simulation/rest_error_header.h"
 #include "simulation_output.h"
-#include "simulation_run.h"
 
 namespace cli {
 

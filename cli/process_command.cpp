@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "batch_processing.h"
+#include "app/process_request.h"
+#include "app/report_json.h"
 #include "commands.h"
 #include "common.h"
 #include "engine/chains.h"
@@ -16,7 +17,6 @@
 #include "long_process.h"
 #include "platform/headless_host.h"
 #include "processing_progress.h"
-#include "report_json.h"
 #include "series/generation.h"
 #include "series/selection.h"
 #include "series/series_header.h"
@@ -26,165 +26,15 @@ namespace cli {
 
 namespace {
 
-struct ProcessOptions {
-    SeriesOptions series;
-    std::string task = "detection";
-    std::string seriesKind = "unfixed-cut";
-    std::string etalons;
-    uint16_t createLevel = 75;
-    uint16_t processLevel = 75;
-    std::string tuples;
-    uint16_t currentTuple = 1;
-    uint16_t proceeding = 1;
-    FileOptions files;
-    bool json = false;
-    std::string jsonSamples = "auto";
-    unsigned threads = 1;
-};
-
-// The procedures that search a known number of pulses K (wImpulseQuantity).
-bool needsPulseCount(engine::Procedure p) {
-    using engine::Procedure;
-    return p == Procedure::DetectKnownNumber || p == Procedure::RecognizeKnownNumber ||
-           p == Procedure::DetectTuplesKnownNumber || p == Procedure::RecognizeTuplesKnownNumber;
-}
-
-// The recorded series of --input. Its length is the series length; the pulse count comes from
-// --pulses exactly when the dispatched procedure needs one.
-io::InputSeries readObservedSeries(const FileOptions& files, SeriesOptions& so, uint16_t taskKind,
-                                   uint16_t seriesKind) {
-    io::InputSeries observed = readInputOption(files);
-    const bool longSeries = observed.samples.size() > series::kMaxSeriesLength;
-    const engine::Procedure procedure = engine::procedureFor(taskKind, seriesKind);
-    const std::string kinds = std::string(engine::procedureName(procedure)) + " (task " +
-                              std::to_string(taskKind) + ", series " + std::to_string(seriesKind) +
-                              ")";
-    if (needsPulseCount(procedure) && longSeries)
-        throw UsageError(files.input + ": " + std::to_string(observed.samples.size()) +
-                         " samples: " + kinds +
-                         " processes a known number of pulses, whose tables grow with the count "
-                         "times the length; it takes series of at most " +
-                         std::to_string(series::kMaxSeriesLength) +
-                         " samples. The unknown-count procedures (series kinds unfixed-whole, "
-                         "unfixed-cut, unfixed-tuples) take recordings of any length");
-    if (needsPulseCount(procedure) && !so.pulses)
-        throw UsageError(kinds + " processes a known number of pulses: give it with --pulses K");
-    if (!needsPulseCount(procedure) && so.pulses)
-        throw UsageError("--pulses: " + kinds + " finds the number of pulses itself");
-    if (observed.samples.size() < so.etalonLength)
-        throw UsageError(files.input + ": " + std::to_string(observed.samples.size()) +
-                         " samples, fewer than the etalon length " +
-                         std::to_string(so.etalonLength));
-    so.length = static_cast<uint32_t>(observed.samples.size());
-    return observed;
-}
-
-// A known-count procedure whose layered tables would pass the memory budget is refused before
-// any work (the series is neither generated nor processed).
-void refuseTablesOverBudget(const SeriesOptions& so, uint16_t taskKind, uint16_t seriesKind) {
-    const engine::Procedure procedure = engine::procedureFor(taskKind, seriesKind);
-    if (!needsPulseCount(procedure))
-        return;
-    const uint16_t minP = series::minPulsesFor(so.length, so.etalonLength, so.tmax);
-    const uint16_t maxP = series::maxPulsesFor(so.length, so.etalonLength, so.tmin);
-    const uint16_t K = so.pulses ? *so.pulses : static_cast<uint16_t>((minP + maxP) / 2);
-    const uint64_t bytes =
-        engine::knownCountTableBytes(so.length, so.etalonLength, so.tmin, so.tmax, K);
-    if (bytes <= engine::kKnownCountBudgetBytes)
-        return;
-    char size[32];
-    std::snprintf(size, sizeof size, "%.1f GiB", double(bytes) / double(uint64_t{1} << 30));
-    throw UsageError(std::string(engine::procedureName(procedure)) + " with " + std::to_string(K) +
-                     " pulses in " + std::to_string(so.length) + " samples keeps " + size +
-                     " of tables, more than the " +
-                     std::to_string(engine::kKnownCountBudgetBytes >> 30) +
-                     " GiB a known-count procedure may use: give fewer pulses, a larger --tmin "
-                     "or a shorter series, or process with an unknown-count series kind "
-                     "(unfixed-whole, unfixed-cut, unfixed-tuples)");
-}
-
-// What the chains rows of a series the records hold are: tuple detection with an unknown count
-// keeps the best chain of every pulse count (see `chainsKept` of long recordings).
-const char* chainsKept(engine::Procedure p) {
-    return p == engine::Procedure::DetectTuplesUnknownNumber ? "best of every pulse count"
-                                                             : "ranked end chains";
-}
-
 int runProcess(const ProcessOptions& o) {
     if (o.files.foundCsv == "-" && o.json)
         throw UsageError("--found-csv - and --json both write to standard output");
-    SeriesOptions so = o.series;
-    std::optional<series::Alphabet> fileAlphabet;
-    if (!o.files.alphabet.empty())
-        fileAlphabet = readAlphabetOption(o.files, so);
-    const uint16_t seriesKind = parseSeriesKind(o.seriesKind);
-    const uint16_t taskKind = deriveTaskKind(parseTaskKind(o.task), seriesKind);
-    std::optional<io::InputSeries> observed;
-    if (!o.files.input.empty())
-        observed = readObservedSeries(o.files, so, taskKind, seriesKind);
-    const bool longSeries = observed && observed->samples.size() > series::kMaxSeriesLength;
-    const JsonSamples jsonSamples = parseJsonSamples(o.jsonSamples);
-    if (o.threads < 1 || o.threads > 256)
-        throw UsageError("--threads must lie in 1..256");
-    validateSeriesOptions(so, longSeries ? uint64_t{INT32_MAX} : series::kMaxSeriesLength);
-    refuseTablesOverBudget(so, taskKind, seriesKind);
-    const bool tupleTask =
-        taskKind == series::kTupleDetection || taskKind == series::kTupleRecognition;
-    if (tupleTask && !series::isTupleKind(seriesKind) && o.series.subset.empty())
-        throw UsageError("tuple task kinds need --subset");
-    if (series::isTupleKind(seriesKind) && o.series.subset.empty() && o.tuples.empty())
-        throw UsageError("tuple series kinds need --subset (or --tuples for recognition)");
-    if (o.proceeding < 1 || o.proceeding > 2)
-        throw UsageError("--proceeding must be 1 or 2");
-
-    std::vector<int32_t> required;
-    if (!o.etalons.empty())
-        required = parseList(o.etalons, "--etalons", 1, so.count);
-
-    std::vector<int32_t> subset;
-    if (!o.series.subset.empty())
-        subset = parseList(o.series.subset, "--subset", 1, so.count);
-    std::vector<std::vector<int32_t>> tuples;
-    if (!o.tuples.empty())
-        tuples = parseTuples(o.tuples, so.count);
-    if (taskKind == series::kTupleRecognition && tuples.empty())
-        tuples.push_back(subset);
-    if (!tuples.empty() && (o.currentTuple < 1 || o.currentTuple > tuples.size()))
-        throw UsageError("--current-tuple must lie in 1.." + std::to_string(tuples.size()));
-    if (subset.empty() && !tuples.empty())
-        subset = tuples[o.currentTuple - 1];
-
-    // Whole-pulse kinds are generated and processed with the level 100.
-    const bool cutOff = series::isCutOffKind(seriesKind);
-    const uint16_t createLevel = cutOff ? o.createLevel : 100;
-    const uint16_t processLevel = cutOff ? o.processLevel : 100;
-    if (createLevel > 100 || processLevel > 100)
-        throw UsageError("levels must lie in 0..100");
-
-    BatchRequest request;
-    request.series = &so;
-    request.seriesKind = seriesKind;
-    request.selectedTask = parseTaskKind(o.task);
-    request.required = required;
-    request.subset = subset;
-    request.tuples = tuples;
-    request.currentTuple = o.currentTuple;
-    request.proceeding = o.proceeding;
-    request.createLevel = createLevel;
-    request.processLevel = processLevel;
-    if (fileAlphabet)
-        request.alphabet = &*fileAlphabet;
-    if (observed)
-        request.observed = &observed->samples;
-    if (longSeries) {
-        const LongProcessReport report{o.files.input, observed->format, o.files.read.scale, o.json,
-                                       jsonSamples,   o.files.foundCsv, o.threads};
-        return runLongProcess(request, taskKind, seriesKind, report);
-    }
+    ProcessPlan plan = planProcess(o);
+    if (plan.longSeries)
+        return runLongProcess(plan, o.json, o.files.foundCsv);
     StderrProgressHost window(1280, 960, !o.json, nullptr);
     app::AppSettings settings;
-    runBatchProcessing(window, settings, request);
-    if (!settings.lpSeriesHeader || !settings.lpChainsHeader) {
+    if (!runProcessPlan(plan, window, settings)) {
         if (o.json)
             std::printf(
                 "%s\n",
@@ -195,9 +45,8 @@ int runProcess(const ProcessOptions& o) {
     const engine::ProcessingOutcome outcome =
         settings.lastProcessing.value_or(engine::ProcessingOutcome{});
     const series::SeriesHeader& h = *settings.lpSeriesHeader;
-    // A recorded series has no clean series to measure the restoration against.
-    const nlohmann::json restoring =
-        observed ? nlohmann::json() : nlohmann::json(simulation::restoringSquaredError(window, h));
+    const nlohmann::json restoring = restoringJson(plan, window, h);
+    const bool observed = plan.observed.has_value();
 
     // The findings table is written only by a run that reported no message.
     const bool clean = window.messages().empty();
@@ -209,31 +58,10 @@ int runProcess(const ProcessOptions& o) {
     if (clean && !o.files.foundCsv.empty())
         writeOutputFile(o.files.foundCsv, io::foundCsv(h));
     if (o.json) {
-        nlohmann::json out = seriesJson(h);
-        if (jsonSamples == JsonSamples::Never)
-            out["pure"] = out["noisy"] = nullptr;
-        if (observed) {
-            for (const char* key : {"pure", "truth", "noiseLevel", "amplitude"})
-                out[key] = nullptr;
-            if (h.wImpulseQuantity == 0)
-                out["pulses"] = nullptr;
-            out["input"] = {{"file", o.files.input},
-                            {"format", observed->format},
-                            {"scale", o.files.read.scale ? nlohmann::json(*o.files.read.scale)
-                                                         : nlohmann::json()}};
-        }
-        out["taskKind"] = taskKind;
-        out["seriesKind"] = seriesKind;
-        out["procedure"] = engine::procedureName(outcome.procedure);
-        out["result"] = outcome.hasResult ? nlohmann::json(outcome.result) : nlohmann::json();
-        out["restoringError"] = restoring;
-        out["found"] = foundJson(h, tupleTask);
-        out["chains"] = chainsJson(*chains);
-        out["chainsKept"] = chainsKept(outcome.procedure);
-        out["messages"] = messagesJson(window.messages());
+        const nlohmann::json out = processJson(plan, settings, window.messages(), restoring);
         std::printf("%s\n", out.dump().c_str());
     } else {
-        std::printf("%s", (observed ? io::observedSummary(h, o.files.input, observed->format)
+        std::printf("%s", (observed ? io::observedSummary(h, o.files.input, plan.observedFormat)
                                     : seriesSummary(h))
                               .c_str());
         std::printf("\ntask: %s, series: %s, procedure: %s",
@@ -246,12 +74,12 @@ int runProcess(const ProcessOptions& o) {
         for (int k = 0; k < h.wDetectedQuantity; ++k)
             std::printf("%4d  %5d  %6d  %2d..%d\n", k + 1, h.lpDetectedStart[k],
                         h.lpDetectedEtalon[k], h.lpDetectedCutBegin[k], h.lpDetectedCutEnd[k]);
-        if (tupleTask)
+        if (plan.tupleTask)
             std::printf("tuples: %d, recognized subset: %d\n", int{h.wDetectedTuples},
                         int{h.wRecognizedSubset});
         std::printf("restoration error: %s\n\nchains (%s):\n%s",
                     observed ? "- (no clean series)" : restoring.dump().c_str(),
-                    chainsKept(outcome.procedure), engine::chainsListing(*chains).c_str());
+                    recordChainsKept(outcome.procedure), engine::chainsListing(*chains).c_str());
     }
     return clean ? 0 : 1;
 }

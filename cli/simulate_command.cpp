@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/simulate_options.h"
 #include "collective.h"
 #include "commands.h"
 #include "common.h"
@@ -21,7 +22,6 @@
 #include "simulation/shard_plan.h"
 #include "simulation_output.h"
 #include "simulation_progress.h"
-#include "simulation_run.h"
 
 namespace cli {
 
@@ -376,14 +376,14 @@ void addSimulateCommand(CLI::App& app, Action& run, MpiStarter startMpi) {
     cmd->add_option("--tuples", r.tuples, "Stored tuples for tuple recognition, e.g. 1,2;3,4,5");
     cmd->add_option("--proceeding", r.proceeding, "Subset proceeding: 1 complete, 2 shifted")
         ->capture_default_str()
-        ->check(CLI::Range(1, 2));
+        ->check(rangeCheck(kProceedingRange));
     cmd->add_option("--subset-mode", r.subsetMode,
                     "1 single random, 2 single fixed, 3 multiple random, 4 complete, 5 shifted")
         ->capture_default_str()
-        ->check(CLI::Range(1, 5));
+        ->check(rangeCheck(kSubsetModeRange));
     cmd->add_option("--subset-start", r.subsetStart, "1-based pulse where embedding starts")
         ->capture_default_str()
-        ->check(CLI::Range(1, 65535));
+        ->check(rangeCheck(kSubsetStartRange));
     cmd->add_option("--length", r.length, "Series length N")->capture_default_str();
     cmd->add_option("--tmin", r.tmin, "Minimal distance between pulse starts")
         ->capture_default_str();
@@ -394,10 +394,10 @@ void addSimulateCommand(CLI::App& app, Action& run, MpiStarter startMpi) {
     cmd->add_option("--repeats", r.repeats, "Repeats per cell")->capture_default_str();
     cmd->add_option("--create-level", r.createLevel,
                     "Saved energy level for creating (default 75 for cut-off kinds, else 100)")
-        ->check(CLI::Range(0, 100));
+        ->check(rangeCheck(kLevelRange));
     cmd->add_option("--process-level", r.processLevel,
                     "Saved energy level for processing (default as --create-level)")
-        ->check(CLI::Range(0, 100));
+        ->check(rangeCheck(kLevelRange));
     cmd->add_option("--threads", o->threads, "Worker threads (0: all hardware threads)")
         ->capture_default_str();
     cmd->add_option("--independent-noise", r.independentNoise,

@@ -1,7 +1,7 @@
 #include "ui_state.h"
 
+#include "app/report_json.h"
 #include "common.h"
-#include "report_json.h"
 #include "simulation/rest_error_header.h"
 #include "ui_state_screens.h"
 

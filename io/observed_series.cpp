@@ -10,7 +10,7 @@ namespace io {
 
 series::SeriesHeaderPtr makeObservedSeries(platform::Window& window, const ObservedLayout& o,
                                            const series::Alphabet& alphabet,
-                                           const std::vector<int16_t>& samples, uint16_t K,
+                                           std::span<const int16_t> samples, uint16_t K,
                                            series::SeriesHeaderPtr header) {
     const auto N = static_cast<uint32_t>(samples.size());
     header = series::getCutOffSeriesHeader(window, o.count, o.etalonLength, o.tmin, o.tmax, N,

@@ -2,6 +2,7 @@
 // A recorded series in the series record: the samples as the noisy series, no truth.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct ObservedLayout {
 
 series::SeriesHeaderPtr makeObservedSeries(platform::Window& window, const ObservedLayout& layout,
                                            const series::Alphabet& alphabet,
-                                           const std::vector<int16_t>& samples, uint16_t K,
+                                           std::span<const int16_t> samples, uint16_t K,
                                            series::SeriesHeaderPtr header);
 
 // The readable summary of a recorded series: where it comes from, its bounds and energy.

@@ -7,7 +7,7 @@
 #include "series/records.h"
 #include "simulation/rest_error_header.h"
 
-namespace cli {
+namespace app::batch {
 
 // [{"start", "etalon", "cutBegin", "cutEnd"}, ...] of n pulses.
 nlohmann::json pulsesJson(const int16_t* start, const int16_t* etalon, const int16_t* cutBegin,
@@ -27,4 +27,4 @@ nlohmann::json simulationKindsJson(const simulation::RestErrorHeader& record);
 // in record order ("restoring", "detection", "spare1", "recognition", "spare2", "spare3").
 nlohmann::json simulationRecordJson(const simulation::RestErrorHeader& record);
 
-}  // namespace cli
+}  // namespace app::batch

@@ -5,13 +5,15 @@
 // processes. A recorded series is put in the series record instead, and processed.
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "app/app_settings.h"
-#include "common.h"
 #include "engine/long_series.h"
+#include "run_options.h"
 
-namespace cli {
+namespace app::batch {
 
 struct BatchRequest {
     const SeriesOptions* series = nullptr;
@@ -26,8 +28,9 @@ struct BatchRequest {
     uint16_t processLevel = 100;
     // The etalons from a file (moved into the settings) instead of the built-in alphabet.
     series::Alphabet* alphabet = nullptr;
-    // A recorded series processed as it is instead of a generated one (pulse count: --pulses).
-    const std::vector<int16_t>* observed = nullptr;
+    // A recorded series processed as it is instead of a generated one (pulse count: --pulses);
+    // the samples stay where the caller holds them.
+    std::optional<std::span<const int16_t>> observed;
 };
 
 // Runs the pipeline in `app` on `window`; the records stay in `app` for the report.
@@ -40,4 +43,4 @@ engine::LongOutcome runLongBatchProcessing(platform::HostWindow& window, app::Ap
                                            const BatchRequest& request,
                                            const engine::LongControl& control);
 
-}  // namespace cli
+}  // namespace app::batch

@@ -1,16 +1,16 @@
-#include "simulation_run.h"
+#include "simulate_options.h"
 
 #include <sstream>
 #include <stdexcept>
 
-#include "common.h"
+#include "generation_request.h"
 #include "json_fields.h"
-#include "pipeline.h"
 #include "platform/text.h"
+#include "run_options.h"
 #include "series/generation.h"
 #include "series/series_header.h"
 
-namespace cli {
+namespace app::batch {
 
 namespace {
 
@@ -186,4 +186,4 @@ bool prepareRun(const RunDefinition& d, PreparedRun& p) {
     return simulation::prepareRun(p.window, d, p);
 }
 
-}  // namespace cli
+}  // namespace app::batch

@@ -17,7 +17,7 @@
 #include "simulation/rest_error_header.h"
 #include "simulation/run_setup.h"
 
-namespace cli {
+namespace app::batch {
 
 // What the user gave, before defaults are applied.
 struct SimulateOptions {
@@ -66,4 +66,4 @@ struct PreparedRun : simulation::PreparedRun {
 // False when a record could not be made (its message is on the window).
 bool prepareRun(const RunDefinition& definition, PreparedRun& prepared);
 
-}  // namespace cli
+}  // namespace app::batch

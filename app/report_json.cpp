@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace cli {
+namespace app::batch {
 
 nlohmann::json pulsesJson(const int16_t* start, const int16_t* etalon, const int16_t* b,
                           const int16_t* e, int n) {
@@ -74,4 +74,4 @@ nlohmann::json simulationRecordJson(const simulation::RestErrorHeader& r) {
             {"tables", tables}};
 }
 
-}  // namespace cli
+}  // namespace app::batch

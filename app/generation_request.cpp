@@ -1,10 +1,27 @@
-#include "pipeline.h"
+#include "generation_request.h"
 
 #include "series/generation.h"
 #include "series/selection.h"
 #include "series/series_header.h"
 
-namespace cli {
+namespace app::batch {
+
+series::SeriesHeaderPtr generateFromOptions(platform::Window& window, const SeriesOptions& so,
+                                            std::optional<series::Alphabet> fileAlphabet) {
+    validateSeriesOptions(so);
+    series::RandomStreams streams;
+    const series::Alphabet alphabet =
+        fileAlphabet ? std::move(*fileAlphabet) : makeAlphabet(window, so, streams);
+    GenerationRequest request;
+    request.options = &so;
+    request.alphabet = &alphabet;
+    request.sequence = sequenceFromText(so.sequence, 0);
+    if (!so.subset.empty())
+        request.subset = parseList(so.subset, "--subset", 1, so.count);
+    request.randomCount = so.randomCount;
+    request.savedLevel = so.savedLevel;
+    return generateSeries(window, request, streams);
+}
 
 std::vector<uint16_t> sequenceFromText(const std::string& text, size_t n) {
     std::vector<uint16_t> sequence;
@@ -50,4 +67,4 @@ series::SeriesHeaderPtr generateSeries(platform::Window& window, GenerationReque
     return header;
 }
 
-}  // namespace cli
+}  // namespace app::batch

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace cli {
+namespace app::batch {
 
 inline const nlohmann::json& member(const nlohmann::json& json, const char* key) {
     if (!json.is_object() || !json.contains(key))
@@ -66,4 +66,4 @@ inline std::string textField(const nlohmann::json& json, const char* key) {
     return value.get<std::string>();
 }
 
-}  // namespace cli
+}  // namespace app::batch

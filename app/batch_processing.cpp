@@ -6,12 +6,12 @@
 #include "app/mouse.h"
 #include "app/startup.h"
 #include "app/subset_state.h"
+#include "generation_request.h"
 #include "io/observed_series.h"
-#include "pipeline.h"
 #include "series/generation.h"
 #include "series/series_header.h"
 
-namespace cli {
+namespace app::batch {
 
 namespace {
 
@@ -135,4 +135,4 @@ engine::LongOutcome runLongBatchProcessing(platform::HostWindow& window, app::Ap
     return engine::runLongProcedure(a.wTaskKind, a.wSeriesKind, in, series, control);
 }
 
-}  // namespace cli
+}  // namespace app::batch
