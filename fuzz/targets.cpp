@@ -16,40 +16,28 @@ namespace fuzz {
 
 namespace {
 
-// Several option sets per input: the only column or "noisy", a numbered column, a named one
-// with a scale.
+// The options an input is read with: the only column or "noisy", a numbered column, or a named
+// one with a scale, chosen by the input's length, so that every input is read once and always
+// the same way (a reproducer replays as it was found) while mutations reach all three.
 struct TableOptions {
     const char* column;
     std::optional<double> scale;
 };
 const TableOptions kTableOptions[] = {{"", std::nullopt}, {"2", std::nullopt}, {"noisy", 0.5}};
 
+const TableOptions& optionsFor(std::string_view bytes) {
+    return kTableOptions[bytes.size() % std::size(kTableOptions)];
+}
+
 template <class T>
 Outcome outcomeOf(const io::ReadResult<T>& r) {
     return r ? Outcome{true, {}} : Outcome{false, r.error};
 }
 
-// Every option set must keep the promise; the outcome is the first one that breaks it, else
-// the first option set's.
-template <class Read>
-Outcome eachOption(Read read) {
-    Outcome first;
-    for (size_t i = 0; i < std::size(kTableOptions); ++i) {
-        Outcome o = read(kTableOptions[i]);
-        if (brokenPromise(o))
-            return o;
-        if (i == 0)
-            first = std::move(o);
-    }
-    return first;
-}
-
 Outcome readTable(std::string_view bytes, char delimiter, const char* name) {
-    return eachOption([&](const TableOptions& options) {
-        std::istringstream in{std::string(bytes)};
-        return outcomeOf(
-            io::parseDelimitedSeries(in, name, delimiter, options.column, options.scale));
-    });
+    const TableOptions& options = optionsFor(bytes);
+    std::istringstream in{std::string(bytes)};
+    return outcomeOf(io::parseDelimitedSeries(in, name, delimiter, options.column, options.scale));
 }
 
 }  // namespace
@@ -63,16 +51,12 @@ Outcome readSeriesTsv(std::string_view bytes) {
 }
 
 Outcome readSeriesJson(std::string_view bytes) {
-    return eachOption([&](const TableOptions& options) {
-        return outcomeOf(io::parseJsonSeries(std::string(bytes), "s.json", options.scale));
-    });
+    return outcomeOf(io::parseJsonSeries(std::string(bytes), "s.json", optionsFor(bytes).scale));
 }
 
 Outcome readSeriesNpy(std::string_view bytes) {
-    return eachOption([&](const TableOptions& options) {
-        std::istringstream in{std::string(bytes)};
-        return outcomeOf(io::readNpySeries(in, "s.npy", options.scale));
-    });
+    std::istringstream in{std::string(bytes)};
+    return outcomeOf(io::readNpySeries(in, "s.npy", optionsFor(bytes).scale));
 }
 
 Outcome readAlphabetJson(std::string_view bytes) {
