@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "series/alphabet.h"
 #include "series/random.h"
+#include "testsupport/test_series.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ int64_t residentKb(const std::string& field) {
 // Starts a new peak: writing 5 to clear_refs resets VmHWM to the current resident size.
 void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-series::Alphabet defaultAlphabet() {
-    platform::RecordingWindow window;
-    series::Alphabet alphabet;
-    int16_t stream = series::RandomStreams{}.randomEtalons;
-    series::makeEtalonsAlphabet(window, kA, kM, kL, alphabet, stream);
-    return alphabet;
 }
 
 // Pulses of random etalons, starts Tmin..Tmax apart, a quarter of them losing up to 3 samples
@@ -69,7 +62,7 @@ std::vector<int16_t> plantedRecording(const series::Alphabet& alphabet, uint32_t
 void BM_LongJointDetection(benchmark::State& state) {
     const auto N = static_cast<uint32_t>(state.range(0));
     const auto threads = static_cast<unsigned>(state.range(1));
-    const series::Alphabet alphabet = defaultAlphabet();
+    const series::Alphabet alphabet = testsupport::makeAlphabet(kM, kL, kA);
     const std::vector<int16_t> samples = plantedRecording(alphabet, N);
     std::vector<uint16_t> list(kM);
     for (uint16_t e = 0; e < kM; ++e)

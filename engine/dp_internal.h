@@ -54,6 +54,23 @@ struct PassControl {
 // Position classes: bit 1 possible first start, bit 2 possible later start, bit 4 possible end.
 enum : uint8_t { kFirst = 1, kLater = 2, kEnd = 4 };
 
+// Calls fit(m, end) for every run m .. end - 1 of consecutive positions in from .. to - 1 that
+// may start a chain or continue one: the positions that get a local fit.
+template <class Fit>
+void forEachFittedRun(const std::vector<uint8_t>& classes, uint32_t from, uint32_t to, Fit fit) {
+    for (uint32_t m = from; m < to;) {
+        if ((classes[m] & (kFirst | kLater)) == 0) {
+            ++m;
+            continue;
+        }
+        uint32_t end = m;
+        while (end < to && (classes[end] & (kFirst | kLater)) != 0)
+            ++end;
+        fit(m, end);
+        m = end;
+    }
+}
+
 // Initialises the tables and runs the local fits and the three predecessor passes: first-only
 // positions start a chain; positions that may start or continue one take a predecessor only
 // when its cumulative cost is negative; later-only positions always take the best predecessor.

@@ -77,14 +77,7 @@ struct Pipeline {
             t.cutBegin[m] = 0;
             t.cutEnd[m] = static_cast<int16_t>(L - 1);
         }
-        for (uint32_t m = from; m < to;) {
-            if ((classes[m] & (kFirst | kLater)) == 0) {
-                ++m;
-                continue;
-            }
-            uint32_t end = m;
-            while (end < to && (classes[end] & (kFirst | kLater)) != 0)
-                ++end;
+        forEachFittedRun(classes, from, to, [&](uint32_t m, uint32_t end) {
             bestLocalFits(x, m, end - m, candidates, fits.data());
             for (uint32_t i = 0; i < end - m; ++i) {
                 const LocalFit& fit = fits[i];
@@ -97,8 +90,7 @@ struct Pipeline {
                 if ((classes[m + i] & (kFirst | kLater)) == kFirst)
                     t.predecessor[m + i] = -1;
             }
-            m = end;
-        }
+        });
     }
     void fitChunkNumber(uint32_t c, std::vector<LocalFit>& fits) const {
         const uint32_t from = c * kChunk;

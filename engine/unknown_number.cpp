@@ -99,17 +99,9 @@ bool fitAllPositions(const int16_t* x, uint32_t N, const std::vector<uint8_t>& c
     std::vector<std::vector<LocalFit>> buffers(threads, std::vector<LocalFit>(std::min(N, kBlock)));
     auto fitBlock = [&](uint32_t from, uint32_t to, std::vector<LocalFit>& fits) {
         // Runs of consecutive first or later positions are fitted together.
-        for (uint32_t m = from; m < to;) {
-            if ((classes[m] & (kFirst | kLater)) == 0) {
-                ++m;
-                continue;
-            }
-            uint32_t end = m;
-            while (end < to && (classes[end] & (kFirst | kLater)) != 0)
-                ++end;
+        forEachFittedRun(classes, from, to, [&](uint32_t m, uint32_t end) {
             fitIntoTables(x, m, end, candidates, t, fits);
-            m = end;
-        }
+        });
     };
     for (uint64_t from = 0; from < N;) {
         const uint64_t round = std::min<uint64_t>(N - from, uint64_t{kBlock} * threads);
