@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -42,6 +43,47 @@ TEST(CliSimulate, CsvHasOneRowPerCellAndDoesNotDependOnThreads) {
     EXPECT_EQ(rows[2].rfind("6,30,", 0), 0u);
     EXPECT_EQ(rows[3].rfind("10,0,", 0), 0u);
     EXPECT_EQ(rows[4].rfind("10,30,", 0), 0u);
+}
+
+// Without --csv or --json on standard output, simulate prints the chosen measure's table (noise
+// levels by pulse counts, the values the CSV's normalised columns hold) and says where the rest
+// goes, or what it wrote.
+TEST(CliSimulate, DefaultOutputIsTheMeasuresTableAndWhereTheRestGoes) {
+    const auto csv = lines(simulate(std::string(kSmallGrid) + " --csv -").out);
+    ASSERT_EQ(csv.size(), 5u);
+    // pulses,noise,restoring,detection,recognition,restoring_norm,detection_rms,recognition_rate
+    auto normalised = [&](size_t row, size_t column) {
+        std::stringstream cells(csv[row]);
+        std::string cell;
+        for (size_t c = 0; c <= column; ++c)
+            std::getline(cells, cell, ',');
+        char text[32];
+        std::snprintf(text, sizeof text, "%7.4f", std::stod(cell));
+        return std::string(text);
+    };
+    const CliRun plain = simulate(kSmallGrid);
+    ASSERT_EQ(plain.status, 0);
+    const auto table = lines(plain.out);
+    ASSERT_EQ(table.size(), 5u);
+    EXPECT_EQ(table[0],
+              "detection, unknown number of cut-off pulses: detection error, "
+              "sqrt(mean squared start error / (Tmax - L)^2)");
+    EXPECT_EQ(table[1], "noise \\ pulses       6      10");
+    EXPECT_EQ(table[2], "             0 " + normalised(1, 6) + " " + normalised(3, 6));
+    EXPECT_EQ(table[3], "            30 " + normalised(2, 6) + " " + normalised(4, 6));
+    EXPECT_EQ(table[4],
+              "the cells of every table: --csv FILE; the grid, the tables and the kinds: "
+              "--json FILE; the curves: --plot FILE.png");
+
+    const std::string file = testing::TempDir() + "ardentix-default-table.csv";
+    const CliRun written = simulate(std::string(kSmallGrid) + " --graph recognition --csv " + file);
+    ASSERT_EQ(written.status, 0);
+    const auto recognition = lines(written.out);
+    ASSERT_EQ(recognition.size(), 5u);
+    EXPECT_NE(recognition[0].find("recognition error"), std::string::npos);
+    EXPECT_EQ(recognition[2], "             0 " + normalised(1, 7) + " " + normalised(3, 7));
+    EXPECT_EQ(recognition[4], "written: " + file + " (the cells)");
+    std::remove(file.c_str());
 }
 
 TEST(CliSimulate, JsonHoldsGridTablesKindsAndTimes) {

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "simulation_table.h"
+
 namespace cli {
 
 namespace {
@@ -21,6 +23,21 @@ void put(const std::string& path, AtomicFile* file, const std::string& text) {
         std::cout << text << std::flush;
     else if (file)
         file->commit(text);
+}
+
+// One line: what was written where, or where the rest of the results can be written.
+std::string whereTheRestIs(const OutputOptions& o) {
+    if (!o.any())
+        return "the cells of every table: --csv FILE; the grid, the tables and the kinds: --json "
+               "FILE; the curves: --plot FILE.png\n";
+    std::string line = "written:";
+    if (!o.csv.empty())
+        line += " " + o.csv + " (the cells)";
+    if (!o.json.empty())
+        line += " " + o.json + " (the grid and the tables)";
+    if (!o.plot.file.empty())
+        line += " " + o.plot.file + " (the " + o.plot.graph + " curves)";
+    return line + "\n";
 }
 
 }  // namespace
@@ -45,6 +62,10 @@ void SimulationOutputs::write(const SimulationReport& report, const RunDefinitio
         put(options_.json, json_.get(), simulationJson(report, options_.json != "-") + "\n");
     writeSimulationPlot(options_.plot, run, *report.record, report.measures, report.startTime,
                         report.endTime);
+    if (options_.csv == "-" || options_.json == "-")
+        return;  // standard output holds the table asked for
+    std::cout << simulationTable(report, options_.plot.graph) << whereTheRestIs(options_)
+              << std::flush;
 }
 
 }  // namespace cli
