@@ -5,6 +5,7 @@
 #       [EXCLUDE <file stems kept out of the library, e.g. main>...]
 #       [TEST_DEPS <further libraries of the tests>...]
 #       [TEST_DEFINITIONS <compile definitions of the tests>...]
+#       [PCH <heavy headers of the folder, precompiled for its library and its tests>...]
 #       [QT_TESTS])
 #
 # The folder's *.cpp files, but for *_test.cpp and the excluded stems, form the static library
@@ -12,7 +13,7 @@
 # discovers; with QT_TESTS each test file is instead a QTest program of its own, run on the
 # offscreen platform. Test programs precompile the test framework's header.
 function(ardentix_subsystem name)
-    cmake_parse_arguments(ARG "QT_TESTS" "" "DEPS;EXCLUDE;TEST_DEPS;TEST_DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(ARG "QT_TESTS" "" "DEPS;EXCLUDE;TEST_DEPS;TEST_DEFINITIONS;PCH" ${ARGN})
     set(dir ${PROJECT_SOURCE_DIR}/${name})
     file(GLOB all_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     set(lib_sources "")
@@ -32,6 +33,9 @@ function(ardentix_subsystem name)
     add_library(${name} STATIC ${lib_sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(ARG_PCH)
+        target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    endif()
 
     if(NOT test_sources)
         return()
@@ -53,6 +57,6 @@ function(ardentix_subsystem name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} testsupport GTest::gtest
                                                 GTest::gtest_main)
     target_compile_definitions(${name}_tests PRIVATE ${ARG_TEST_DEFINITIONS})
-    target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h>)
+    target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> ${ARG_PCH})
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
 endfunction()
