@@ -186,4 +186,14 @@ bool prepareRun(const RunDefinition& d, PreparedRun& p) {
     return simulation::prepareRun(p.window, d, p);
 }
 
+simulation::SimulationContext runContext(const RunDefinition& d, PreparedRun& p, unsigned threads) {
+    simulation::SimulationContext context;
+    context.amplitude = d.amplitude;
+    context.subsetProceeding = d.proceeding;
+    context.streams = &p.streams;
+    context.threads = threads;
+    context.independentNoiseSeed = d.independentNoise;
+    return context;
+}
+
 }  // namespace app::batch

@@ -15,6 +15,7 @@
 #include "series/random.h"
 #include "series/records.h"
 #include "simulation/rest_error_header.h"
+#include "simulation/run_request.h"
 #include "simulation/run_setup.h"
 
 namespace app::batch {
@@ -65,5 +66,10 @@ struct PreparedRun : simulation::PreparedRun {
 
 // False when a record could not be made (its message is on the window).
 bool prepareRun(const RunDefinition& definition, PreparedRun& prepared);
+
+// What the driver takes of the run besides its records: the amplitude, the subset proceeding,
+// the prepared streams, the independent noise seed and `threads`; no progress, no cancel.
+simulation::SimulationContext runContext(const RunDefinition& definition, PreparedRun& prepared,
+                                         unsigned threads);
 
 }  // namespace app::batch

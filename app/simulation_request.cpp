@@ -10,12 +10,7 @@ bool runWholeSimulation(const RunDefinition& run, const SimulationControl& contr
     PreparedRun& p = out.prepared;
     if (!prepareRun(run, p))
         return false;
-    simulation::SimulationContext context;
-    context.amplitude = run.amplitude;
-    context.subsetProceeding = run.proceeding;
-    context.streams = &p.streams;
-    context.threads = control.threads;
-    context.independentNoiseSeed = run.independentNoise;
+    simulation::SimulationContext context = runContext(run, p, control.threads);
     context.cancel = control.cancel;
     context.progress = control.progress;
     context.progressInterval = control.progressInterval;

@@ -3,61 +3,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "app/app_settings.h"
 #include "engine/chains.h"
 #include "export/atomic_file.h"
 #include "platform/headless_host.h"
-#include "simulation_progress.h"
+#include "processing_progress.h"
 
 namespace cli {
 
 namespace {
-
-// Progress of one processing run on stderr, shown once the run has taken a second: a bar
-// redrawn in place on a terminal, a line every ten seconds otherwise.
-class RunProgress {
-  public:
-    explicit RunProgress(bool terminal) : terminal_(terminal), start_(Clock::now()) {}
-    bool operator()(double done) {
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
-        if (elapsed < 1.0 || (!terminal_ && elapsed - lastLine_ < 10.0 && done < 1.0))
-            return true;
-        lastLine_ = elapsed;
-        shown_ = true;
-        const double left = done > 0 ? elapsed * (1.0 - done) / done : 0.0;
-        const int percent = static_cast<int>(done * 100.0);
-        if (terminal_) {
-            std::string bar(static_cast<size_t>(30 * std::clamp(done, 0.0, 1.0)), '#');
-            bar.resize(30, '.');
-            std::fprintf(stderr, "\rprocess: [%s] %3d%% elapsed %s left %s ", bar.c_str(), percent,
-                         clockText(elapsed).c_str(), clockText(left).c_str());
-        } else {
-            std::fprintf(stderr, "process: %d%% done, elapsed %s, left %s\n", percent,
-                         clockText(elapsed).c_str(), clockText(left).c_str());
-        }
-        std::fflush(stderr);
-        return true;
-    }
-    // Ends the bar's line and says how long the run took (only if progress was shown).
-    void finish(uint64_t samples) {
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
-        if (!shown_)
-            return;
-        std::fprintf(stderr, "%sprocess: %llu samples in %.1f s (%.0f ns per sample)\n",
-                     terminal_ ? "\n" : "", static_cast<unsigned long long>(samples), elapsed,
-                     samples ? elapsed * 1e9 / double(samples) : 0.0);
-    }
-
-  private:
-    using Clock = std::chrono::steady_clock;
-    bool terminal_;
-    Clock::time_point start_;
-    double lastLine_ = -1e9;
-    bool shown_ = false;
-};
 
 std::string csvRow(const engine::LongPulse& p) {
     return std::to_string(p.start) + ',' + std::to_string(p.etalon) + ',' +
@@ -127,10 +83,13 @@ void printText(const ProcessPlan& plan, const engine::LongOutcome& out, const ap
 int runLongProcess(ProcessPlan& plan, bool json, const std::string& foundCsv) {
     platform::HeadlessHost window(1280, 960, false, nullptr);
     app::AppSettings settings;
-    RunProgress progress(isatty(fileno(stderr)) != 0);
+    ProcessingProgress progress(isatty(fileno(stderr)) != 0, 1.0);
     engine::LongControl control;
     control.threads = plan.threads;
-    control.progress = [&](double done) { return progress(done); };
+    control.progress = [&](double done) {
+        progress.show(done);
+        return true;
+    };
     const engine::LongOutcome out = runLongPlan(plan, window, settings, control);
     progress.finish(plan.observed->size());
     if (!foundCsv.empty())

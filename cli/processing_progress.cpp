@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -11,24 +11,42 @@
 
 namespace cli {
 
+ProcessingProgress::ProcessingProgress(bool terminal, double quietSeconds)
+    : terminal_(terminal), quietSeconds_(quietSeconds), start_(std::chrono::steady_clock::now()) {}
+
+double ProcessingProgress::elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void ProcessingProgress::show(double share) {
+    const double seconds = elapsed();
+    const bool done = share >= 1.0;
+    if (seconds < quietSeconds_ || (!done && seconds - lastLine_ < (terminal_ ? 0.2 : 10.0)))
+        return;
+    lastLine_ = seconds;
+    shown_ = true;
+    const double left = share > 0 ? seconds * (1.0 - share) / share : 0.0;
+    std::fprintf(stderr, "%sprocessing: %5.1f%% elapsed %s left %s%s", terminal_ ? "\r" : "",
+                 100.0 * std::min(share, 1.0), clockText(seconds).c_str(), clockText(left).c_str(),
+                 terminal_ && !done ? " " : "\n");
+    open_ = terminal_ && !done;
+    std::fflush(stderr);
+}
+
+void ProcessingProgress::finish(uint64_t samples) {
+    if (!shown_)
+        return;
+    const double seconds = elapsed();
+    std::fprintf(stderr, "%sprocessing: %llu samples in %.1f s (%.0f ns per sample)\n",
+                 open_ ? "\n" : "", static_cast<unsigned long long>(samples), seconds,
+                 samples ? seconds * 1e9 / double(samples) : 0.0);
+}
+
 void StderrProgressHost::runWithProgress(std::string_view title, const ProgressWork& work) {
-    const bool terminal = isatty(fileno(stderr)) != 0;
     std::fprintf(stderr, "%.*s\n", static_cast<int>(title.size()), title.data());
-    const auto start = std::chrono::steady_clock::now();
-    double lastLine = -1e9;
+    ProcessingProgress progress(isatty(fileno(stderr)) != 0);
     auto show = [&](uint64_t done, uint64_t total) {
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // On a terminal the line is redrawn at most five times a second, else every ten seconds.
-        if (done != total && elapsed - lastLine < (terminal ? 0.2 : 10.0))
-            return;
-        lastLine = elapsed;
-        const double left = done ? elapsed * double(total - done) / double(done) : 0.0;
-        const double percent = total ? 100.0 * double(done) / double(total) : 100.0;
-        std::fprintf(stderr, "%sprocessing: %5.1f%% elapsed %s left %s%s", terminal ? "\r" : "",
-                     percent, clockText(elapsed).c_str(), clockText(left).c_str(),
-                     terminal && done != total ? " " : "\n");
-        std::fflush(stderr);
+        progress.show(total ? double(done) / double(total) : 1.0);
     };
     const std::atomic<bool> never{false};
     work(show, never);

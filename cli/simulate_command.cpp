@@ -107,12 +107,7 @@ int runShard(const RunDefinition& d, simulation::ShardPart part, const ShardSett
         return 1;
     }
     const bool terminal = isatty(fileno(stderr)) != 0;
-    simulation::SimulationContext context;
-    context.amplitude = d.amplitude;
-    context.subsetProceeding = d.proceeding;
-    context.streams = &prepared.streams;
-    context.threads = s.threads;
-    context.independentNoiseSeed = d.independentNoise;
+    simulation::SimulationContext context = runContext(d, prepared, s.threads);
     context.cancel = &interrupted;
     if (!s.quiet)
         context.progressInterval = std::chrono::milliseconds(terminal ? 200 : 1000);
