@@ -36,7 +36,7 @@ std::string intervalsText(const std::set<int>& s) {
 }
 
 struct TupleRun {
-    int32_t cost = kUnreached;
+    int32_t cost = kTupleUnreached;
     std::vector<ChainPulse> pulses;
     std::vector<std::pair<int, int>> fragments;
     std::string listing1, listing2;
@@ -50,8 +50,8 @@ TupleRun referenceTuple(const Fits& fits, const series::SeriesHeader& h, const C
     const int M = static_cast<int>(members.size()), A = std::min(M, Kmax);
     if (A <= 0)
         return run;
-    std::vector<std::vector<int32_t>> cost(A, std::vector<int32_t>(W, kUnreached)),
-        back(A, std::vector<int32_t>(W, kUnreached));
+    std::vector<std::vector<int32_t>> cost(A, std::vector<int32_t>(W, kTupleUnreached)),
+        back(A, std::vector<int32_t>(W, kTupleUnreached));
     auto member = [&](int t) { return members[t] - 1; };
     for (int w : cl.minusOnly)
         cost[0][w] = fits.at[member(0)][w].cost, back[0][w] = -1;
@@ -71,13 +71,13 @@ TupleRun referenceTuple(const Fits& fits, const series::SeriesHeader& h, const C
             else if (t == 0)
                 cost[t][w] = c, back[t][w] = -1;
             else
-                cost[t][w] = kUnreached, back[t][w] = -2;
+                cost[t][w] = kTupleUnreached, back[t][w] = -2;
         }
     for (int w : cl.tildaOnly)
         for (int t = 0; t < A; ++t) {
             const int32_t c = fits.at[member(t)][w].cost;
-            const auto [v, q] = scan((t + A - 1) % A, w, kUnreached);
-            cost[t][w] = q >= 0 ? wrapAdd(v, c) : kUnreached;  // unreached stays unreached
+            const auto [v, q] = scan((t + A - 1) % A, w, kTupleUnreached);
+            cost[t][w] = q >= 0 ? wrapAdd(v, c) : kTupleUnreached;  // unreached stays unreached
             back[t][w] = q >= 0 ? q : -2;
         }
     auto marks = [&](const std::set<int>& s, int t) {
@@ -134,7 +134,7 @@ TupleRun referenceTuple(const Fits& fits, const series::SeriesHeader& h, const C
 // costs less than 0.
 int64_t exhaustiveTuple(const Fits& fits, const Classes& cl, const std::vector<int32_t>& members,
                         int A, int Tmin, int Tmax) {
-    int64_t best = kUnreached;
+    int64_t best = kTupleUnreached;
     auto dfs = [&](auto&& self, int w, int layer, int64_t cost) -> void {
         if (cl.end.count(w))
             best = std::min(best, cost);
@@ -194,7 +194,7 @@ class TuplesDetectionTest : public ::testing::Test {
 
 void expectResult(const series::SeriesHeader& h, const ChainsHeader* c, int32_t result,
                   const std::vector<TupleRun>& runs) {
-    int32_t best = kUnreached;
+    int32_t best = kTupleUnreached;
     int expected = 0;
     for (size_t k = 0; k < runs.size(); ++k)
         if (runs[k].cost < best)
@@ -375,7 +375,7 @@ TEST_F(TuplesDetectionTest, NothingToFind) {
         EXPECT_EQ(debug, 0);
         ASSERT_EQ(c->wPretenders, count);
         for (int r = 0; r < count; ++r) {
-            EXPECT_EQ(c->distance[r], kUnreached);
+            EXPECT_EQ(c->distance[r], kTupleUnreached);
             EXPECT_EQ(c->lpChainLength[r], 0);
         }
     }

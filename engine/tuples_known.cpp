@@ -26,7 +26,7 @@ struct Range {
 
 // Per layer its cumulative cost G and the chosen cut, over the layer's own range of starts:
 // row k of G holds positions lo(k) .. hi(k) (G[k][m - lo(k)]).
-struct Layers {
+struct KnownTupleLayers {
     std::vector<Range> range;
     std::unique_ptr<int32_t*[]> rows;   // "ppDw": G, cut begins and cut ends of every layer
     std::unique_ptr<int32_t[]> values;  // "ppDw[m]"
@@ -39,8 +39,8 @@ struct Layers {
 };
 
 // Lays out the tables; on failure shows the message of the block concerned and returns false.
-bool layOut(platform::Window& window, Layers& t, size_t extraRows, const char* rowsMessage,
-            const char* valuesMessage) {
+bool layOut(platform::Window& window, KnownTupleLayers& t, size_t extraRows,
+            const char* rowsMessage, const char* valuesMessage) {
     const size_t K = t.range.size();
     size_t cells = 0;
     for (const Range& r : t.range)
@@ -84,8 +84,9 @@ struct PassEnd {
 // G_{k-1}[c] below 999999 over c = m - Tmax .. m - Tmin inside the previous layer (999999 when
 // none; 0 for the first layer). The window minimum slides with m and returns, on ties, the lowest
 // c, as the scan in ascending c does.
-PassEnd layeredPass(Layers& t, const std::vector<int32_t>& etalonOf, tuples::FitCache& fits,
-                    int32_t Tmin, int32_t Tmax, tuples::WindowMinimum& window) {
+PassEnd layeredPass(KnownTupleLayers& t, const std::vector<int32_t>& etalonOf,
+                    tuples::FitCache& fits, int32_t Tmin, int32_t Tmax,
+                    tuples::WindowMinimum& window) {
     const int32_t K = t.layers();
     for (int32_t k = 0; k < K; ++k) {
         const Range r = t.range[k];
@@ -128,7 +129,7 @@ PassEnd layeredPass(Layers& t, const std::vector<int32_t>& etalonOf, tuples::Fit
 // on ties). A chain without an end, or with a pulse that has no such predecessor (the forward pass
 // could only reach it from the sentinel), is no chain: distance 9999999 and no pulses, as the
 // engine's other known-count procedures report it.
-std::vector<ChainPulse> buildChain(const Layers& t, PassEnd& end,
+std::vector<ChainPulse> buildChain(const KnownTupleLayers& t, PassEnd& end,
                                    const std::vector<int32_t>& etalonOf, int32_t Tmin,
                                    int32_t Tmax) {
     const int32_t K = t.layers();
@@ -171,10 +172,10 @@ struct BestChain {
 
 // Runs every phase of one subset over the tables; offers each chain and keeps the strictly
 // better ones in `best`. Returns true when some chain became the best.
-bool runSubset(Layers& t, const series::Alphabet& alphabet, int32_t S, const int32_t* subset,
-               uint16_t proceeding, int32_t Tmin, int32_t Tmax, tuples::FitCache& fits,
-               tuples::WindowMinimum& window, ChainsHeader& chains, BestChain& best,
-               bool rowZeroSetsSeeking) {
+bool runSubset(KnownTupleLayers& t, const series::Alphabet& alphabet, int32_t S,
+               const int32_t* subset, uint16_t proceeding, int32_t Tmin, int32_t Tmax,
+               tuples::FitCache& fits, tuples::WindowMinimum& window, ChainsHeader& chains,
+               BestChain& best, bool rowZeroSetsSeeking) {
     const int32_t K = t.layers();
     const int32_t phases = proceeding == 1 ? 1 : S;
     std::vector<int32_t> etalonOf(static_cast<size_t>(K));
@@ -223,7 +224,7 @@ void detectTuplesKnownNumber(platform::Window& window, const series::Alphabet& a
     const int32_t N = static_cast<int32_t>(header.dwSeriesSize);
     const int32_t W = tuples::startCount(header);
 
-    Layers t;
+    KnownTupleLayers t;
     t.range.resize(static_cast<size_t>(K));
     for (int32_t k = 0; k < K; ++k) {
         const uint16_t kk = static_cast<uint16_t>(k), KK = static_cast<uint16_t>(K);
@@ -277,7 +278,7 @@ void recognizeTuplesKnownNumber(platform::Window& window, const series::Alphabet
     for (int32_t j = 0; j < count; ++j)
         longest = std::max(longest, lengths[j]);
 
-    Layers t;
+    KnownTupleLayers t;
     t.range.resize(static_cast<size_t>(K));
     for (int32_t k = 0; k < K; ++k) {
         t.range[k].lo = std::max<int32_t>(header.lpStartMin[k], 0);

@@ -69,7 +69,7 @@ TEST_F(TuplesKnown, DetectionEqualsReferenceAndExhaustiveSearch) {
                         referenceLayered(fits, ranges, etalons, tiny.p.Tmin, tiny.p.Tmax));
                     EXPECT_EQ(offered.back().distance,
                               exhaustiveLayered(fits, ranges, etalons, tiny.p.Tmin, tiny.p.Tmax));
-                    if (offered.back().distance < kNoChain &&
+                    if (offered.back().distance < kTupleNoChain &&
                         (bestPhase < 0 || offered.back().distance < offered[bestPhase].distance))
                         bestPhase = p;
                     ++compared;
@@ -109,7 +109,7 @@ TEST_F(TuplesKnown, RecognitionEqualsReferenceAndExhaustiveSearch) {
             const auto ranges = headerRanges(*h);
             std::vector<Chain> offered;
             int bestSubset = 0, bestPhase = 0;
-            int32_t best = kNoChain;
+            int32_t best = kTupleNoChain;
             for (size_t j = 0; j < subsets.size(); ++j) {
                 const int S = static_cast<int>(subsets[j].size());
                 for (int p = 0; p < (proceeding == 1 ? 1 : S); ++p) {
@@ -228,7 +228,7 @@ TEST_F(TuplesKnown, NoChainBelowTheSentinel) {
     EXPECT_EQ(h->wDetectedQuantity, 0);
     EXPECT_EQ(h->wDetectedTuples, 0);
     ASSERT_EQ(c->wPretenders, 1);
-    EXPECT_EQ(c->distance[0], kNoChain);
+    EXPECT_EQ(c->distance[0], kTupleNoChain);
     EXPECT_EQ(c->lpChainLength[0], 0);
 
     h->wRecognizedSubset = 7;
@@ -242,7 +242,7 @@ TEST_F(TuplesKnown, NoChainBelowTheSentinel) {
     EXPECT_EQ(h->wDetectedTuples, 0);
     EXPECT_EQ(c->wPretenders, 3);  // every chain is still offered
     for (int r = 0; r < c->wPretenders; ++r)
-        EXPECT_GE(c->distance[r], kNoChain);
+        EXPECT_GE(c->distance[r], kTupleNoChain);
 
     // No subsets at all: the same empty findings.
     recognizeTuplesKnownNumber(window, alphabet, lengths, rows, 0, 2, tiny.p.Tmin, tiny.p.Tmax, 100,

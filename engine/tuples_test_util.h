@@ -17,7 +17,8 @@
 
 namespace engine::tuples_test {
 
-constexpr int32_t kNoPredecessor = 999999, kNoChain = 9999999, kUnreached = 999999999;
+constexpr int32_t kTupleNoPredecessor = 999999, kTupleNoChain = 9999999,
+                  kTupleUnreached = 999999999;
 
 inline int32_t wrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -62,7 +63,7 @@ struct Fits {
 };
 
 struct Chain {
-    int32_t distance = kNoChain;
+    int32_t distance = kTupleNoChain;
     std::vector<ChainPulse> pulses;
 };
 
@@ -89,7 +90,7 @@ inline Chain referenceLayered(const Fits& fits, const std::vector<std::pair<int,
         for (int m = ranges[k].first; m <= ranges[k].second; ++m) {
             int32_t prev = 0;
             if (k > 0) {
-                prev = kNoPredecessor;
+                prev = kTupleNoPredecessor;
                 for (int c = m - Tmax; c <= m - Tmin; ++c)
                     if (c >= ranges[k - 1].first && c <= ranges[k - 1].second && G[k - 1][c] < prev)
                         prev = G[k - 1][c];
@@ -108,7 +109,7 @@ inline Chain referenceLayered(const Fits& fits, const std::vector<std::pair<int,
     starts[K - 1] = end;
     for (int k = K - 2; k >= 0; --k) {
         int best = -1;
-        int32_t bestG = kNoPredecessor;
+        int32_t bestG = kTupleNoPredecessor;
         for (int c = starts[k + 1] - Tmax; c <= starts[k + 1] - Tmin; ++c)
             if (c >= ranges[k].first && c <= ranges[k].second && G[k][c] < bestG)
                 bestG = G[k][c], best = c;
@@ -125,11 +126,11 @@ inline Chain referenceLayered(const Fits& fits, const std::vector<std::pair<int,
 }
 
 // The least cost over every feasible chain (starts in the ranges, spacing Tmin .. Tmax), by
-// exhaustive enumeration; kNoChain when there is none.
+// exhaustive enumeration; kTupleNoChain when there is none.
 inline int64_t exhaustiveLayered(const Fits& fits, const std::vector<std::pair<int, int>>& ranges,
                                  const std::vector<int32_t>& etalonOf, int Tmin, int Tmax) {
     const int K = static_cast<int>(ranges.size());
-    int64_t best = kNoChain;
+    int64_t best = kTupleNoChain;
     std::vector<int> s(K);
     auto dfs = [&](auto&& self, int k, int64_t cost) -> void {
         if (k == K) {
@@ -173,12 +174,12 @@ inline std::vector<std::pair<int, Chain>> referenceUnknown(const Fits& fits,
     const int W = static_cast<int>(fits.at[0].size());
     const auto sets = omegaStar(h, Tmin, Tmax);
     auto etalon = [&](int k) { return subset[k % S] - 1; };
-    std::vector<std::vector<int32_t>> G(P, std::vector<int32_t>(W, kUnreached));
+    std::vector<std::vector<int32_t>> G(P, std::vector<int32_t>(W, kTupleUnreached));
     for (int k = 0; k < P; ++k)
         for (int m : sets[k]) {
             int32_t prev = 0;
             if (k > 0) {
-                prev = kUnreached;
+                prev = kTupleUnreached;
                 for (int c : sets[k - 1])
                     if (c >= m - Tmax && c <= m - Tmin && G[k - 1][c] < prev)
                         prev = G[k - 1][c];
@@ -189,7 +190,7 @@ inline std::vector<std::pair<int, Chain>> referenceUnknown(const Fits& fits,
     for (int l = std::max<int>(h.wMinPulses, 1); l <= P; ++l) {
         int end = -1;
         Chain chain;
-        chain.distance = kUnreached;
+        chain.distance = kTupleUnreached;
         for (int m : sets[l - 1])
             if (G[l - 1][m] < chain.distance)
                 chain.distance = G[l - 1][m], end = m;
@@ -199,7 +200,7 @@ inline std::vector<std::pair<int, Chain>> referenceUnknown(const Fits& fits,
         s[l - 1] = end;
         for (int k = l - 2; k >= 0; --k) {
             s[k] = s[k + 1];
-            int32_t bestG = kUnreached;
+            int32_t bestG = kTupleUnreached;
             for (int c : sets[k])
                 if (c >= s[k + 1] - Tmax && c <= s[k + 1] - Tmin && G[k][c] < bestG)
                     bestG = G[k][c], s[k] = c;

@@ -43,7 +43,7 @@ TEST_F(TuplesUnknown, EqualsReferenceAndExhaustiveSearch) {
             for (const auto& [l, chain] : expected) {
                 offered.push_back(chain);
                 // Exhaustive: every chain of l pulses with pulse k in omegaStar[k].
-                int64_t least = kUnreached;
+                int64_t least = kTupleUnreached;
                 std::vector<int> s(l);
                 auto dfs = [&](auto&& self, int k, int64_t cost) -> void {
                     if (k == l) {

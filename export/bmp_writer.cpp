@@ -11,7 +11,7 @@ namespace exporter {
 
 namespace {
 
-constexpr const char* kTitle = "About Bitmap";
+constexpr const char* kBitmapTitle = "About Bitmap";
 
 }  // namespace
 
@@ -31,7 +31,7 @@ uint16_t roundedBitCount(uint32_t bits) {
 
 std::optional<BitmapInfo> makeBitmapInfo(platform::Window& window, const CaptureDescription& c) {
     if (c.width <= 0 || c.height <= 0 || c.planes == 0 || c.bitsPerPixel == 0) {
-        window.messageBox("Проблемы при выполнении GetObject", kTitle);
+        window.messageBox("Проблемы при выполнении GetObject", kBitmapTitle);
         return std::nullopt;
     }
     const uint16_t bits = roundedBitCount(uint32_t{c.planes} * c.bitsPerPixel);
@@ -41,7 +41,7 @@ std::optional<BitmapInfo> makeBitmapInfo(platform::Window& window, const Capture
             info.colourTable.resize(size_t{1} << bits);
         (void)platform::allocateArray<uint8_t>(40 + 4 * info.colourTable.size());
     } catch (const std::bad_alloc&) {
-        window.messageBox("Нет памяти для BITMAPINFO", kTitle);
+        window.messageBox("Нет памяти для BITMAPINFO", kBitmapTitle);
         return std::nullopt;
     }
     info.biWidth = c.width;
@@ -63,14 +63,14 @@ int writeBmpFile(platform::Window& window, const std::string& fileName, const Bi
     try {
         pixels = platform::allocateArray<uint8_t>(bufferSize);
     } catch (const std::bad_alloc&) {
-        window.messageBox("GlobalAlloc ERROR!", kTitle);
+        window.messageBox("GlobalAlloc ERROR!", kBitmapTitle);
         return 0;
     }
     // 32-bit rows bottom-up: blue, green, red, a zero byte.
     if (info.biBitCount != 32 || picture.width != info.biWidth || picture.height != info.biHeight ||
         size_t{4} * static_cast<size_t>(info.biWidth) * static_cast<size_t>(info.biHeight) >
             info.biSizeImage) {
-        window.messageBox("GetDIBits ERROR!", kTitle);
+        window.messageBox("GetDIBits ERROR!", kBitmapTitle);
         return 0;
     }
     size_t at = 0;
@@ -85,14 +85,14 @@ int writeBmpFile(platform::Window& window, const std::string& fileName, const Bi
 
     AtomicFile file;
     if (!file.create(fileName)) {
-        window.messageBox("CreateFile ERROR!", kTitle);
+        window.messageBox("CreateFile ERROR!", kBitmapTitle);
         return 0;
     }
     const uint32_t offBits = 14 + 40 + 4 * info.biClrUsed;
     std::vector<uint8_t> fileHeader;
     platform::appendBmpFileHeader(fileHeader, offBits, info.biSizeImage);
     if (!file.write(fileHeader.data(), fileHeader.size())) {
-        window.messageBox("ERROR while writing BITMAPFILEHEADER!", kTitle);
+        window.messageBox("ERROR while writing BITMAPFILEHEADER!", kBitmapTitle);
         return 0;
     }
     std::vector<uint8_t> infoHeader;
@@ -103,15 +103,15 @@ int writeBmpFile(platform::Window& window, const std::string& fileName, const Bi
     for (uint32_t c : info.colourTable)
         platform::appendLe32(infoHeader, c);
     if (!file.write(infoHeader.data(), infoHeader.size())) {
-        window.messageBox("ERROR while writing BITMAPINFOHEADER!", kTitle);
+        window.messageBox("ERROR while writing BITMAPINFOHEADER!", kBitmapTitle);
         return 0;
     }
     if (!file.write(pixels.get(), info.biSizeImage)) {
-        window.messageBox("ERROR while writing bitmap bits!", kTitle);
+        window.messageBox("ERROR while writing bitmap bits!", kBitmapTitle);
         return 0;
     }
     if (!file.commit()) {
-        window.messageBox("CloseHandle ERROR!", kTitle);
+        window.messageBox("CloseHandle ERROR!", kBitmapTitle);
         return 0;
     }
     return 1;

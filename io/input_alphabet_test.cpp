@@ -16,7 +16,7 @@ std::vector<int16_t> samplesOf(const series::PulseHeader& e) {
     return std::vector<int16_t>(e.lpData.get(), e.lpData.get() + e.wSize);
 }
 
-io::ReadResult<series::Alphabet> csv(const std::string& text, char delimiter = ',') {
+io::ReadResult<series::Alphabet> alphabetCsv(const std::string& text, char delimiter = ',') {
     std::istringstream in(text);
     return io::parseDelimitedAlphabet(in, "a.csv", delimiter);
 }
@@ -38,7 +38,7 @@ TEST(AlphabetFile, JsonAndCsvOfTheBuiltInAlphabetGiveTheSameRecords) {
     }
     const auto fromJson =
         io::parseJsonAlphabet(nlohmann::json{{"etalons", etalons}}.dump(), "a.json");
-    const auto fromCsv = csv(rows);
+    const auto fromCsv = alphabetCsv(rows);
     for (const auto* read : {&fromJson, &fromCsv}) {
         ASSERT_TRUE(*read) << read->error;
         const series::Alphabet& a = *read->value;
@@ -60,11 +60,11 @@ TEST(AlphabetFile, ShapesOfTheFiles) {
     ASSERT_TRUE(json) << json.error;
     EXPECT_EQ(samplesOf((*json.value)[1]), (std::vector<int16_t>{4, -5, 6}));
     EXPECT_EQ(series::etalonEnergy((*json.value)[1]), 77);
-    const auto tsv = csv("1\t2\r\n-3\t+4\n\n", '\t');
+    const auto tsv = alphabetCsv("1\t2\r\n-3\t+4\n\n", '\t');
     ASSERT_TRUE(tsv) << tsv.error;
     EXPECT_EQ(samplesOf((*tsv.value)[1]), (std::vector<int16_t>{-3, 4}));
     // Energy 2147418113 still fits 32 bits; two samples of -32768 (2147483648) do not.
-    const auto extreme = csv("-32768,32767\n");
+    const auto extreme = alphabetCsv("-32768,32767\n");
     ASSERT_TRUE(extreme) << extreme.error;
     EXPECT_EQ(series::etalonEnergy((*extreme.value)[0]), 2147418113);
 }
@@ -107,7 +107,7 @@ TEST(AlphabetFile, Refusals) {
         {R"({"etalons": [7]})", true, "a.json: etalon 1: the samples are not an array"},
     };
     for (const Case& c : cases) {
-        const auto r = c.json ? io::parseJsonAlphabet(c.text, "a.json") : csv(c.text);
+        const auto r = c.json ? io::parseJsonAlphabet(c.text, "a.json") : alphabetCsv(c.text);
         EXPECT_FALSE(r) << c.text;
         EXPECT_EQ(r.error, c.error) << c.text;
     }

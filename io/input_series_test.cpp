@@ -81,8 +81,8 @@ TEST(SampleValue, NumberCells) {
         EXPECT_FALSE(io::parseNumber(bad).has_value()) << bad;
 }
 
-io::ReadResult<Samples> csv(const std::string& text, const std::string& column = "",
-                            Scale scale = {}, char delimiter = ',') {
+io::ReadResult<Samples> seriesCsv(const std::string& text, const std::string& column = "",
+                                  Scale scale = {}, char delimiter = ',') {
     std::istringstream in(text);
     return io::parseDelimitedSeries(in, "s.csv", delimiter, column, scale);
 }
@@ -115,7 +115,7 @@ TEST(DelimitedSeries, ReadsColumnsWithAndWithoutHeader) {
         {"t\tx\n0\t9\n", "", '\t', {}},  // refused below: two columns, none named noisy
     };
     for (const Case& c : cases) {
-        const auto r = csv(c.text, c.column, {}, c.delimiter);
+        const auto r = seriesCsv(c.text, c.column, {}, c.delimiter);
         if (c.expected.empty()) {
             EXPECT_FALSE(r) << c.text;
             continue;
@@ -123,8 +123,8 @@ TEST(DelimitedSeries, ReadsColumnsWithAndWithoutHeader) {
         ASSERT_TRUE(r) << c.text << ": " << r.error;
         EXPECT_EQ(*r.value, c.expected) << c.text;
     }
-    EXPECT_EQ(*csv("0.25\n-0.5\n", "", 100.0).value, (Samples{25, -50}));
-    EXPECT_EQ(*csv("12.0\n1e2\n").value, (Samples{12, 100}));
+    EXPECT_EQ(*seriesCsv("0.25\n-0.5\n", "", 100.0).value, (Samples{25, -50}));
+    EXPECT_EQ(*seriesCsv("12.0\n1e2\n").value, (Samples{12, 100}));
 }
 
 TEST(DelimitedSeries, RefusalsNameTheFileAndTheLine) {
@@ -162,7 +162,7 @@ TEST(DelimitedSeries, RefusalsNameTheFileAndTheLine) {
         {"\"a,b\n1\n", "", "s.csv: line 1: unbalanced quotes"},
     };
     for (const Case& c : cases) {
-        const auto r = csv(c.text, c.column);
+        const auto r = seriesCsv(c.text, c.column);
         EXPECT_FALSE(r) << c.text;
         EXPECT_EQ(r.error, c.error) << c.text;
     }
@@ -173,7 +173,7 @@ TEST(DelimitedSeries, LengthLimitIsThirtyTwoBitPositions) {
     std::string text;
     for (int i = 0; i < 40000; ++i)
         text += std::to_string(i % 100) + "\n";
-    const auto longer = csv(text);
+    const auto longer = seriesCsv(text);
     ASSERT_TRUE(longer) << longer.error;
     EXPECT_EQ(longer.value->size(), 40000u);
     EXPECT_EQ(std::nullopt, io::seriesLengthError("s.csv", 2147483647));

@@ -12,7 +12,7 @@ using testing::GraphInputs;
 using testing::Grid;
 using testing::makeRecord;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kWhiteRgb = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
 uint32_t rgb(const Bitmap& b, int32_t x, int32_t y) {
@@ -37,8 +37,8 @@ TEST(SimulationPicture, GraphOnWhiteWithTheBoxWhereTheLayoutPutsIt) {
         ASSERT_EQ(picture->height, H);
         // The margin stays white; the box's outline and the curve are black.
         for (int32_t i = 0; i < 10; ++i) {
-            EXPECT_EQ(rgb(*picture, i, i), kWhite);
-            EXPECT_EQ(rgb(*picture, W - 1 - i, H - 1 - i), kWhite);
+            EXPECT_EQ(rgb(*picture, i, i), kWhiteRgb);
+            EXPECT_EQ(rgb(*picture, W - 1 - i, H - 1 - i), kWhiteRgb);
         }
         Bitmap scratch(1, 1);
         ImageSurface measure(scratch);
@@ -55,7 +55,7 @@ TEST(SimulationPicture, GraphOnWhiteWithTheBoxWhereTheLayoutPutsIt) {
         // A quarter of the repeats wrong at level 2: the curve (drawn again one pixel to the
         // right) passes the middle of the box there.
         EXPECT_EQ(rgb(*picture, b.left + 2 * b.dx + 1, b.bottom() - b.height / 2), kBlack);
-        EXPECT_EQ(rgb(*picture, b.left + b.dx / 2, b.top + b.height / 2 + 1), kWhite);
+        EXPECT_EQ(rgb(*picture, b.left + b.dx / 2, b.top + b.height / 2 + 1), kWhiteRgb);
     }
     EXPECT_TRUE(window.messages().empty());
 }
