@@ -185,7 +185,8 @@ TEST_F(LongRecording, KnownCountIsRefusedBeforeAnyWork) {
     } cases[] = {
         {"--input " + input + " --series fixed-whole --pulses 400",
          "ardentix-cli: " + input +
-             ": 50000 samples: detectKnownNumber (task 1, series 1) processes a known number of "
+             ": 50000 samples: detectKnownNumber, for detection (1) on fixed-whole (1), processes "
+             "a known number of "
              "pulses"},
         {"--length 32767 --tmin 1 --series fixed-whole --pulses 20000",
          "ardentix-cli: detectKnownNumber with 20000 pulses in 32767 samples keeps 5.7 GiB of "
