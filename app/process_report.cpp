@@ -107,24 +107,32 @@ bool carriesStarts(const engine::LongChain& chain) {
     });
 }
 
-// "99, 160, 259, …": the first starts of a chain that fit, or "—".
+// "99, 160, 259, …, 1180": the first starts of a chain that fit, and its last one (ranked end
+// chains differ at their ends), or "—".
 std::string chainStarts(const engine::LongChain& chain) {
     if (!carriesStarts(chain))
         return kNoStarts;
+    const size_t n = chain.pulses.size();
+    std::string all;
+    for (size_t i = 0; i < n && all.size() <= kStartsColumns; ++i)
+        all += (i ? ", " : "") + std::to_string(chain.pulses[i].start);
+    if (all.size() <= kStartsColumns)
+        return all;
+    const std::string last = ", \u2026, " + std::to_string(chain.pulses[n - 1].start);
     std::string text;
-    for (size_t i = 0; i < chain.pulses.size(); ++i) {
+    for (size_t i = 0; i + 1 < n; ++i) {
         const std::string next = (i ? ", " : "") + std::to_string(chain.pulses[i].start);
-        if (text.size() + next.size() > kStartsColumns)
-            return text + ", \u2026";
+        if (text.size() + next.size() + columnsOf(last) > kStartsColumns)
+            break;
         text += next;
     }
-    return text;
+    return text + last;
 }
 
 std::string kindsLines(const ReportHead& head, const engine::LongOutcome& out) {
     const char* words = series::seriesKindName(head.seriesKind);
     std::string text = "task: " + series::taskKindLabel(head.taskKind) +
-                       "\nseries: " + (words ? std::string(words) + ", " : "") +
+                       "\nseries kind: " + (words ? std::string(words) + ", " : "") +
                        series::seriesKindLabel(head.seriesKind) +
                        "\nprocedure: " + engine::procedureName(out.procedure);
     if (out.hasResult)
@@ -177,7 +185,7 @@ std::string foundSection(const engine::LongOutcome& out, bool tuples) {
 }
 
 std::string tuplesSection(const ReportHead& head, const engine::LongOutcome& out) {
-    std::string text = "found tuples: " + std::to_string(out.tuples.size());
+    std::string text = "found tuples: " + groupedDigits(int64_t(out.tuples.size()));
     if (head.taskKind == series::kTupleRecognition) {
         const int32_t r = out.recognizedSubset;
         text += "; recognized tuple: ";
@@ -296,9 +304,9 @@ ReportHead longReportHead(const ProcessPlan& plan, const engine::LongOutcome& ou
     ReportHead head;
     head.series = "series: " + groupedDigits(N) + " samples from " + plan.observedName + " (" +
                   plan.observedFormat + "), values " + std::to_string(*lo) + ".." +
-                  std::to_string(*hi) + ", etalon length " + std::to_string(L) + ", Tmin " +
+                  std::to_string(*hi) + "\netalon length " + std::to_string(L) + ", Tmin " +
                   std::to_string(o.tmin) + ", Tmax " + std::to_string(o.tmax) +
-                  "\npulses: unknown (feasible " +
+                  "; pulses unknown (feasible " +
                   groupedDigits(std::max<int64_t>(1, (N + L - 1) / o.tmax)) + ".." +
                   groupedDigits((N - L + o.tmin) / o.tmin) + ")\n";
     head.taskKind = plan.taskKind;

@@ -87,13 +87,13 @@ TEST(ProcessReport, ChainRowsShowDistanceEtalonsCountAndFirstStartsOrADash) {
     const std::string report = processReport(head, out);
     const std::vector<std::string> lines = linesOf(report);
     EXPECT_NE(report.find("task: recognition (2)\n"
-                          "series: known number of cut-off pulses, fixed-cut (2)\n"
+                          "series kind: known number of cut-off pulses, fixed-cut (2)\n"
                           "procedure: recognizeKnownNumber, result -8,986,536,932\n"
                           "restoring error: 24,869 "),
               std::string::npos)
         << report;
     EXPECT_NE(report.find("\n  1  -8,986,536,932      30  f (6)    0, 40, 80, 120, 160, 200, "
-                          "240, 280, \u2026\n"),
+                          "\u2026, 1160\n"),
               std::string::npos)
         << report;
     EXPECT_NE(report.find("\n  2        -805,977      30  i (9)    \u2014\n"), std::string::npos)

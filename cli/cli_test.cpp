@@ -113,7 +113,7 @@ TEST(CliProcess, TextReportShowsTheFindingsAndTheChains) {
     const Result text = runCli(args);
     ASSERT_EQ(text.status, 0);
     const auto j = nlohmann::json::parse(runCli(args + " --json").out);
-    EXPECT_NE(text.out.find("\ntask: recognition (2)\nseries: known number of cut-off pulses, "
+    EXPECT_NE(text.out.find("\ntask: recognition (2)\nseries kind: known number of cut-off pulses, "
                             "fixed-cut (2)\nprocedure: recognizeKnownNumber, result "),
               std::string::npos)
         << text.out;
