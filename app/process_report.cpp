@@ -101,6 +101,8 @@ std::string chainEtalons(const engine::LongChain& chain) {
     return etalonsText(seen);
 }
 
+// A chain's pulses lie at least Tmin >= 1 apart, so a row whose pulses all read start 0 and keep
+// 0..0 holds no starts (a lone pulse at 0 keeping its first sample only would read so too).
 bool carriesStarts(const engine::LongChain& chain) {
     return std::any_of(chain.pulses.begin(), chain.pulses.end(), [](const engine::LongPulse& p) {
         return p.start != 0 || p.cutBegin != 0 || p.cutEnd != 0;
