@@ -6,6 +6,7 @@
 #include "engine/long_series.h"
 #include "report_json.h"
 #include "series/generation.h"
+#include "series/kind_names.h"
 #include "series/series_header.h"
 #include "simulation/driver.h"
 
@@ -52,9 +53,9 @@ void checkObservedSeries(ProcessPlan& plan) {
     const std::string& name = plan.observedName;
     const bool longSeries = count > series::kMaxSeriesLength;
     const engine::Procedure procedure = engine::procedureFor(plan.taskKind, plan.seriesKind);
-    const std::string kinds = std::string(engine::procedureName(procedure)) + " (task " +
-                              std::to_string(plan.taskKind) + ", series " +
-                              std::to_string(plan.seriesKind) + ")";
+    const std::string kinds = std::string(engine::procedureName(procedure)) + ", for " +
+                              series::taskKindLabel(plan.taskKind) + " on " +
+                              series::seriesKindLabel(plan.seriesKind) + ",";
     if (needsPulseCount(procedure) && longSeries)
         throw UsageError(name + ": " + std::to_string(count) + " samples: " + kinds +
                          " processes a known number of pulses, whose tables grow with the count "
@@ -96,9 +97,13 @@ void takeObservedSeries(const ProcessOptions& o, const GivenSeries* given, Proce
 void checkSelection(const ProcessOptions& o, ProcessPlan& plan) {
     const SeriesOptions& so = plan.series;
     if (plan.tupleTask && !series::isTupleKind(plan.seriesKind) && o.series.subset.empty())
-        throw UsageError("tuple task kinds need --subset");
+        throw UsageError(series::taskKindLabel(plan.taskKind) + " on " +
+                         series::seriesKindLabel(plan.seriesKind) +
+                         " needs --subset, the tuple to look for");
     if (series::isTupleKind(plan.seriesKind) && o.series.subset.empty() && o.tuples.empty())
-        throw UsageError("tuple series kinds need --subset (or --tuples for recognition)");
+        throw UsageError("the tuple series " + series::seriesKindLabel(plan.seriesKind) +
+                         " needs --subset, the tuple embedded in it (or --tuples for "
+                         "recognition)");
     if (o.proceeding < 1 || o.proceeding > 2)
         throw UsageError("--proceeding must be 1 or 2");
     if (!o.etalons.empty())

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <sstream>
 
 #include "platform/text.h"
 #include "series/alphabet.h"
 #include "series/generation.h"
+#include "series/kind_names.h"
 
 namespace app::batch {
 
@@ -96,37 +98,31 @@ std::vector<std::vector<int32_t>> parseTuples(const std::string& text, int32_t h
 }
 
 namespace {
-struct Named {
-    const char* name;
-    uint16_t code;
-};
-uint16_t parseKind(const std::string& text, std::initializer_list<Named> names,
-                   std::initializer_list<uint16_t> codes, const char* what) {
-    for (const Named& n : names)
-        if (text == n.name)
+// A kind by its option value or its code; an unknown one is refused with the list of both.
+uint16_t parseKind(const std::string& text, std::span<const series::KindName> names,
+                   const char* what, const char* noun) {
+    for (const series::KindName& n : names)
+        if ((n.option && text == n.option) || text == std::to_string(n.code))
             return n.code;
-    for (uint16_t c : codes)
-        if (text == std::to_string(c))
-            return c;
-    throw UsageError(std::string(what) + ": unknown kind '" + text + "'");
+    std::string named, codes;
+    for (const series::KindName& n : names) {
+        const std::string code = std::to_string(n.code);
+        if (n.option)
+            named += (named.empty() ? "" : ", ") + std::string(n.option) + " (" + code + ")";
+        else
+            codes += (codes.empty() ? "" : ", ") + code + " (" + n.words + ")";
+    }
+    throw UsageError(std::string(what) + ": unknown " + noun + " '" + text + "'; give " + named +
+                     ", or a code: " + codes);
 }
 }  // namespace
 
 uint16_t parseTaskKind(const std::string& text) {
-    return parseKind(
-        text, {{"detection", 1}, {"recognition", 2}, {"joint", 4}, {"series-processing", 64}},
-        {1, 2, 4, 64, 36, 40}, "--task");
+    return parseKind(text, series::taskKindNames().first(6), "--task", "task");
 }
 
 uint16_t parseSeriesKind(const std::string& text) {
-    return parseKind(text,
-                     {{"fixed-whole", 1},
-                      {"fixed-cut", 2},
-                      {"unfixed-whole", 4},
-                      {"unfixed-cut", 8},
-                      {"fixed-tuples", 36},
-                      {"unfixed-tuples", 40}},
-                     {1, 2, 4, 8, 16, 32, 36, 40}, "--series");
+    return parseKind(text, series::seriesKindNames(), "--series", "series kind");
 }
 
 uint16_t deriveTaskKind(uint16_t selectedTask, uint16_t seriesKind) {

@@ -76,7 +76,8 @@ std::vector<std::vector<int32_t>> parseTuples(const std::string& text, int32_t h
 
 // Task kind from "detection", "recognition", "joint", "series-processing" or a code (1, 2, 4, 64,
 // 36, 40). Series kind from "fixed-whole", "fixed-cut", "unfixed-whole", "unfixed-cut",
-// "fixed-tuples", "unfixed-tuples" or a code (1, 2, 4, 8, 16, 32, 36, 40).
+// "fixed-tuples", "unfixed-tuples" or a code (1, 2, 4, 8, 16, 32, 36, 40). An unknown one is
+// refused with the names and codes taken.
 uint16_t parseTaskKind(const std::string& text);
 uint16_t parseSeriesKind(const std::string& text);
 // The effective task kind: detection on a tuple series is 36, recognition 40.

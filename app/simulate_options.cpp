@@ -193,6 +193,7 @@ simulation::SimulationContext runContext(const RunDefinition& d, PreparedRun& p,
     context.streams = &p.streams;
     context.threads = threads;
     context.independentNoiseSeed = d.independentNoise;
+    context.kindsInWords = true;
     return context;
 }
 

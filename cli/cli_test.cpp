@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "run_cli.h"
 
@@ -101,11 +105,107 @@ TEST(CliProcess, EveryTaskAndSeriesKindRuns) {
         }
 }
 
+// The text report: the kinds in words, the found pulses as the JSON has them, and one row per
+// chain with its exact distance, its pulse count and its first starts, or a dash for the rows
+// that recognition keeps without starts.
+TEST(CliProcess, TextReportShowsTheFindingsAndTheChains) {
+    const std::string args = "process --task recognition --series fixed-cut --length 2000";
+    const Result text = runCli(args);
+    ASSERT_EQ(text.status, 0);
+    const auto j = nlohmann::json::parse(runCli(args + " --json").out);
+    EXPECT_NE(text.out.find("\ntask: recognition (2)\nseries kind: known number of cut-off pulses, "
+                            "fixed-cut (2)\nprocedure: recognizeKnownNumber, result "),
+              std::string::npos)
+        << text.out;
+    std::vector<std::vector<std::string>> found, chains;
+    std::istringstream in(text.out);
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> row;
+        for (std::string word; words >> word;)
+            row.push_back(word);
+        if (line.starts_with("found pulses:") || line.starts_with("best chains:"))
+            section = line.substr(0, 5);
+        else if (!line.starts_with("  ") || row.empty() || row[0] == "#")
+            continue;
+        else if (section == "found")
+            found.push_back(row);
+        else if (section == "best ")
+            chains.push_back(row);
+    }
+    ASSERT_EQ(found.size(), j["found"]["pulses"].size());
+    for (size_t k = 0; k < found.size(); ++k) {
+        const auto& p = j["found"]["pulses"][k];
+        const int etalon = p["etalon"];
+        EXPECT_EQ(found[k], (std::vector<std::string>{
+                                std::to_string(k + 1), std::to_string(p["start"].get<int>()),
+                                std::string(1, char('a' + etalon - 1)), std::to_string(etalon),
+                                std::to_string(p["cutBegin"].get<int>()) + ".." +
+                                    std::to_string(p["cutEnd"].get<int>())}));
+    }
+    ASSERT_EQ(chains.size(), j["chains"].size());
+    int dashes = 0;
+    for (size_t r = 0; r < chains.size(); ++r) {
+        const auto& c = j["chains"][r];
+        std::string distance = chains[r][1];
+        std::erase(distance, ',');
+        EXPECT_EQ(distance, std::to_string(c["distance"].get<int64_t>()));
+        EXPECT_EQ(chains[r][2], std::to_string(c["pulses"].size()));
+        bool starts = false;
+        for (const auto& p : c["pulses"])
+            starts = starts || p["start"] != 0 || p["cutBegin"] != 0 || p["cutEnd"] != 0;
+        dashes += chains[r].back() == "\u2014";
+        EXPECT_EQ(starts ? std::to_string(c["pulses"][0]["start"].get<int>()) + "," : "\u2014",
+                  chains[r][5])
+            << r;
+    }
+    EXPECT_GT(dashes, 0);
+}
+
 TEST(CliProcess, BadInputExitsWithTwo) {
     for (const char* args : {"process --task nonsense", "process --series 3", "process --etalons 0",
                              "process --series fixed-tuples",
                              "process --proceeding 3 --series fixed-tuples --subset 1"})
         EXPECT_EQ(runCli(args).status, 2) << args;
+}
+
+// Refusals name the kinds in words with their codes in brackets; an unknown kind lists the
+// valid names and codes.
+TEST(CliProcess, KindsAreNamedInWordsInTheRefusals) {
+    const std::string errors = testing::TempDir() + "cli-kind-errors.txt";
+    const struct {
+        const char* args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"process --task guess", 2,
+         "ardentix-cli: --task: unknown task 'guess'; give detection (1), recognition (2), joint "
+         "(4), series-processing (64), or a code: 36 (tuple detection), 40 (tuple recognition)\n"},
+        {"simulate --series 3", 2,
+         "ardentix-cli: --series: unknown series kind '3'; give fixed-whole (1), fixed-cut (2), "
+         "unfixed-whole (4), unfixed-cut (8), fixed-tuples (36), unfixed-tuples (40), or a code: "
+         "16 (created series, known number of pulses), 32 (created series, unknown number of "
+         "pulses)\n"},
+        {"process --task 36 --series fixed-cut", 2,
+         "ardentix-cli: tuple detection (36) on fixed-cut (2) needs --subset, the tuple to look "
+         "for\n"},
+        {"process --series unfixed-tuples", 2,
+         "ardentix-cli: the tuple series unfixed-tuples (40) needs --subset, the tuple embedded "
+         "in it (or --tuples for recognition)\n"},
+        {"simulate --task 40 --series unfixed-cut --subset 1,2 --pulses 6:6 --noise 0:1:5 "
+         "--repeats 1 --quiet",
+         1,
+         "statCutoffBrelling: Simulation refused:\n- tuple recognition (40) needs a tuple series, "
+         "fixed-tuples (36) or unfixed-tuples (40), not unfixed-cut (8)\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = testsupport::runCliCommand(ARDENTIX_CLI_PATH, c.args, errors);
+        EXPECT_EQ(c.status, r.status) << c.args;
+        std::ifstream file(errors);
+        const std::string err((std::istreambuf_iterator<char>(file)), {});
+        EXPECT_EQ(c.message, err) << c.args;
+    }
 }
 
 }  // namespace

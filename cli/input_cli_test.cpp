@@ -308,7 +308,8 @@ TEST_F(CliFiles, BadInputIsRefusedWithOneMessageAndNothingWritten) {
         {"--input " + write("empty.csv", ""), path("empty.csv") + ": the series is empty"},
         {"--input " + write("long.csv", longRecording) + " --series fixed-whole --pulses 300",
          path("long.csv") +
-             ": 40000 samples: detectKnownNumber (task 1, series 1) processes a known number of "
+             ": 40000 samples: detectKnownNumber, for detection (1) on fixed-whole (1), processes "
+             "a known number of "
              "pulses, whose tables grow with the count times the length; it takes series of at "
              "most 32767 samples. The unknown-count procedures (series kinds unfixed-whole, "
              "unfixed-cut, unfixed-tuples) take recordings of any length"},
@@ -318,10 +319,12 @@ TEST_F(CliFiles, BadInputIsRefusedWithOneMessageAndNothingWritten) {
         {"--input " + good + " --series fixed-whole --pulses 99",
          "--pulses must lie in the feasible range 2..10"},
         {"--input " + good + " --series fixed-whole",
-         "detectKnownNumber (task 1, series 1) processes a known number of pulses: give it with "
+         "detectKnownNumber, for detection (1) on fixed-whole (1), processes a known number of "
+         "pulses: give it with "
          "--pulses K"},
         {"--input " + good + " --pulses 5",
-         "--pulses: detectUnknownNumber (task 1, series 8) finds the number of pulses itself"},
+         "--pulses: detectUnknownNumber, for detection (1) on unfixed-cut (8), finds the number of "
+         "pulses itself"},
         {"--input " + good + " --scale 0", "--scale must be a positive finite number"},
         {"--input " + write("s.json", "[1]") + " --column 2",
          "--column applies to CSV and TSV tables, not to json"},

@@ -158,6 +158,50 @@ TEST_F(LongRecording, EveryUnknownCountTaskPlacesThePlantedStarts) {
     }
 }
 
+// The text report of a long recording lists its first and last twenty pulses as the JSON has
+// them, says how many it leaves out, and prints the exact 64-bit distance of the best chain.
+TEST_F(LongRecording, TextReportListsTheFirstAndLastTwentyPulses) {
+    const Planted p = plant(60000, 5);
+    const std::string args = "process --input " + writeSamples("long.csv", p.samples) +
+                             " --alphabet " + writeAlphabet(p.etalon) +
+                             " --tmin 100 --tmax 200 --task joint --series unfixed-whole";
+    const testsupport::CliResult text = run(args), data = run(args + " --json");
+    ASSERT_EQ(0, text.status);
+    const json j = json::parse(data.out);
+    const json& found = j["found"]["pulses"];
+    ASSERT_GT(found.size(), 40u);
+    // The rows as their words: number, start, etalon letter and number, kept samples.
+    std::vector<std::string> rows, listed;
+    for (size_t k = 0; k < found.size(); ++k)
+        if (k < 20 || k >= found.size() - 20)
+            rows.push_back(std::to_string(k + 1) + " " +
+                           std::to_string(found[k]["start"].get<int>()) + " a 1 0..49");
+    std::istringstream in(text.out);
+    std::string line, more, best;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string row;
+        for (std::string word; words >> word;)
+            row += (row.empty() ? "" : " ") + word;
+        if (row.ends_with(" 0..49"))
+            listed.push_back(row);
+        if (row.find("pulses more") != std::string::npos)
+            more = row;
+        if (row.starts_with("1 -"))
+            best = row;
+    }
+    EXPECT_EQ(rows, listed);
+    EXPECT_EQ("\u2026 " + std::to_string(found.size() - 40) +
+                  " pulses more (all of them: --found-csv FILE or --json)",
+              more);
+    std::string distance;
+    for (char c : best.substr(2, best.find(' ', 2) - 2))
+        if (c != ',')
+            distance += c;
+    EXPECT_EQ(std::to_string(j["chains"][0]["distance"].get<int64_t>()), distance) << best;
+    EXPECT_LT(j["chains"][0]["distance"].get<int64_t>(), int64_t{INT32_MIN});
+}
+
 // Known-count procedures keep tables of about K·N cells: beyond the records' length, or beyond
 // the memory budget within it, they are refused before any work, nothing written.
 // The samples of a long recording are repeated in the JSON on request only.
@@ -185,7 +229,8 @@ TEST_F(LongRecording, KnownCountIsRefusedBeforeAnyWork) {
     } cases[] = {
         {"--input " + input + " --series fixed-whole --pulses 400",
          "ardentix-cli: " + input +
-             ": 50000 samples: detectKnownNumber (task 1, series 1) processes a known number of "
+             ": 50000 samples: detectKnownNumber, for detection (1) on fixed-whole (1), processes "
+             "a known number of "
              "pulses"},
         {"--length 32767 --tmin 1 --series fixed-whole --pulses 20000",
          "ardentix-cli: detectKnownNumber with 20000 pulses in 32767 samples keeps 5.7 GiB of "

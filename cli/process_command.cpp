@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/process_report.h"
 #include "app/process_request.h"
 #include "app/report_json.h"
 #include "commands.h"
@@ -13,7 +14,6 @@
 #include "engine/long_series.h"
 #include "file_options.h"
 #include "io/csv_output.h"
-#include "io/observed_series.h"
 #include "long_process.h"
 #include "platform/headless_host.h"
 #include "processing_progress.h"
@@ -41,12 +41,8 @@ int runProcess(const ProcessOptions& o) {
                 nlohmann::json{{"messages", messagesJson(window.messages())}}.dump().c_str());
         return 1;
     }
-    const engine::ChainsHeaderPtr& chains = settings.lpChainsHeader;
-    const engine::ProcessingOutcome outcome =
-        settings.lastProcessing.value_or(engine::ProcessingOutcome{});
     const series::SeriesHeader& h = *settings.lpSeriesHeader;
     const nlohmann::json restoring = restoringJson(plan, window, h);
-    const bool observed = plan.observed.has_value();
 
     // The findings table is written only by a run that reported no message.
     const bool clean = window.messages().empty();
@@ -61,25 +57,9 @@ int runProcess(const ProcessOptions& o) {
         const nlohmann::json out = processJson(plan, settings, window.messages(), restoring);
         std::printf("%s\n", out.dump().c_str());
     } else {
-        std::printf("%s", (observed ? io::observedSummary(h, o.files.input, plan.observedFormat)
-                                    : seriesSummary(h))
+        std::printf("%s", processReport(recordReportHead(plan, settings, restoring),
+                                        recordFindings(settings))
                               .c_str());
-        std::printf("\ntask: %s, series: %s, procedure: %s",
-                    chains->lpTaskName ? chains->lpTaskName : "-",
-                    chains->lpSeriesName ? chains->lpSeriesName : "-",
-                    engine::procedureName(outcome.procedure));
-        if (outcome.hasResult)
-            std::printf(", result %lld", static_cast<long long>(outcome.result));
-        std::printf("\ndetected pulses: %u\n", unsigned{h.wDetectedQuantity});
-        for (int k = 0; k < h.wDetectedQuantity; ++k)
-            std::printf("%4d  %5d  %6d  %2d..%d\n", k + 1, h.lpDetectedStart[k],
-                        h.lpDetectedEtalon[k], h.lpDetectedCutBegin[k], h.lpDetectedCutEnd[k]);
-        if (plan.tupleTask)
-            std::printf("tuples: %d, recognized subset: %d\n", int{h.wDetectedTuples},
-                        int{h.wRecognizedSubset});
-        std::printf("restoration error: %s\n\nchains (%s):\n%s",
-                    observed ? "- (no clean series)" : restoring.dump().c_str(),
-                    recordChainsKept(outcome.procedure), engine::chainsListing(*chains).c_str());
     }
     return clean ? 0 : 1;
 }

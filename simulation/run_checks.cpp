@@ -6,6 +6,7 @@
 
 #include "run_plan.h"
 #include "series/generation.h"
+#include "series/kind_names.h"
 
 namespace simulation {
 
@@ -74,16 +75,38 @@ uint16_t checkAlphabetAndList(const RunRequest& request, std::vector<std::string
     return L;
 }
 
+// A task kind and a series kind as the refusals name them: "task kind 36" and "series kind 2",
+// or in words with the codes in brackets.
+std::string taskText(const RunRequest& request, uint16_t taskKind) {
+    return request.context.kindsInWords ? series::taskKindLabel(taskKind)
+                                        : "task kind " + std::to_string(taskKind);
+}
+std::string seriesText(const RunRequest& request, uint16_t seriesKind) {
+    return request.context.kindsInWords ? series::seriesKindLabel(seriesKind)
+                                        : "series kind " + std::to_string(seriesKind);
+}
+
 void checkKinds(const RunRequest& request, std::vector<std::string>& problems) {
     const uint16_t seriesKind = request.seriesKind, taskKind = request.taskKind;
     if (!isSimulatedTask(taskKind))
         problems.push_back(
-            format("task kind %u cannot be simulated (1, 2, 4, 64, 36 or 40)", unsigned{taskKind}));
+            request.context.kindsInWords
+                ? taskText(request, taskKind) +
+                      " cannot be simulated; the simulated tasks are detection (1), recognition "
+                      "(2), joint detection and identification (4), series processing (64), "
+                      "tuple detection (36) and tuple recognition (40)"
+                : format("task kind %u cannot be simulated (1, 2, 4, 64, 36 or 40)",
+                         unsigned{taskKind}));
     const bool tupleTask =
         taskKind == series::kTupleDetection || taskKind == series::kTupleRecognition;
     if (tupleTask && !series::isTupleKind(seriesKind))
-        problems.push_back(format("task kind %u needs a tuple series kind (36 or 40), not %u",
-                                  unsigned{taskKind}, unsigned{seriesKind}));
+        problems.push_back(request.context.kindsInWords
+                               ? taskText(request, taskKind) + " needs a tuple series, " +
+                                     series::seriesKindLabel(series::kFixedTuples) + " or " +
+                                     series::seriesKindLabel(series::kUnfixedTuples) + ", not " +
+                                     seriesText(request, seriesKind)
+                               : format("task kind %u needs a tuple series kind (36 or 40), not %u",
+                                        unsigned{taskKind}, unsigned{seriesKind}));
 }
 
 // The pulse counts a usable series record allows.
@@ -160,8 +183,8 @@ void checkGrid(const RunRequest& request, const FeasibleCounts& counts,
                 format("pulse counts %s are not positive", join(infeasible).c_str()));
     }
     if (!tooLong.empty())
-        problems.push_back(format("pulse counts %s are 31 or more, too many for task kind %u",
-                                  join(tooLong).c_str(), unsigned{taskKind}));
+        problems.push_back(format("pulse counts %s are 31 or more, too many for %s",
+                                  join(tooLong).c_str(), taskText(request, taskKind).c_str()));
     if (!negativeLevels.empty())
         problems.push_back(format("noise levels %s are negative (a level must fit 0 to 32767)",
                                   join(negativeLevels).c_str()));
@@ -172,8 +195,12 @@ void checkTuples(const RunRequest& request, std::vector<std::string>& problems) 
     const series::SeriesHeader& header = request.seriesRecord;
     if (series::isTupleKind(request.seriesKind)) {
         if (header.wSubsetSize == 0)
-            problems.push_back(format("the selected subset is empty (tuple series kind %u)",
-                                      unsigned{request.seriesKind}));
+            problems.push_back(request.context.kindsInWords
+                                   ? "the selected subset is empty (tuple series " +
+                                         seriesText(request, request.seriesKind) +
+                                         "): give --subset"
+                                   : format("the selected subset is empty (tuple series kind %u)",
+                                            unsigned{request.seriesKind}));
         else if (header.wSubsetSize > header.wPulsesCapacity)
             problems.push_back(
                 format("the selected subset holds %u etalons, more than the %u "

@@ -131,6 +131,47 @@ TEST(StatCutoffBrelling, RefusesShiftsOfThirtyOneAndTuplesWithoutSubsets) {
     }
 }
 
+// The batch tool's refusals name the kinds in words with their codes in brackets; the desktop's
+// keep the codes as they always read.
+TEST(StatCutoffBrelling, RefusalsNameTheKindsInWordsForTheBatchTool) {
+    const struct {
+        uint16_t task, series;
+        int16_t pulses;
+        const char *codes, *words;
+    } cases[] = {
+        {36, 2, 2, "task kind 36 needs a tuple series kind (36 or 40), not 2",
+         "tuple detection (36) needs a tuple series, fixed-tuples (36) or unfixed-tuples (40), "
+         "not fixed-cut (2)"},
+        {8, 8, 2, "task kind 8 cannot be simulated (1, 2, 4, 64, 36 or 40)",
+         "joint estimation (8) cannot be simulated; the simulated tasks are detection (1), "
+         "recognition (2), joint detection and identification (4), series processing (64), "
+         "tuple detection (36) and tuple recognition (40)"},
+        {64, 2, 31, "pulse counts 31 are 31 or more, too many for task kind 64",
+         "pulse counts 31 are 31 or more, too many for series processing (64)"},
+        {1, 36, 2, "the selected subset is empty (tuple series kind 36)",
+         "the selected subset is empty (tuple series fixed-tuples (36)): give --subset"},
+    };
+    for (const auto& c : cases) {
+        for (const bool words : {false, true}) {
+            SCOPED_TRACE(std::string(c.codes) + (words ? " in words" : ""));
+            Sim s(c.task, c.series, {1}, {c.pulses}, {0}, 2);
+            platform::RecordingWindow window;
+            s.header =
+                series::getCutOffSeriesHeader(window, 20, 20, 20, 181, 640, std::move(s.header));
+            if (series::isTupleKind(c.series))
+                s.header->wSubsetSize = 0;
+            SimulationContext context;
+            context.kindsInWords = words;
+            EXPECT_EQ(s.run(window, context), 0);
+            ASSERT_EQ(window.messages().size(), 1u);
+            EXPECT_NE(window.messages()[0].text.find(std::string("- ") +
+                                                     (words ? c.words : c.codes) + "\n"),
+                      std::string::npos)
+                << window.messages()[0].text;
+        }
+    }
+}
+
 TEST(StatCutoffBrelling, AllocationFailuresAreReported) {
     const std::set<std::string> known = {
         "Error getChainsHeader!", "Ошибка lpEtalonNumbersList!", "Ошибка selectedSubsetList!",

@@ -34,6 +34,9 @@ struct SimulationContext {
     // With a seed: Gaussian noise from a 64-bit generator (one substream per cycle, derived from
     // the seed and the cycle index) instead of the 15-bit noise stream, which is then untouched.
     std::optional<uint64_t> independentNoiseSeed;
+    // The refusals name the kinds in words with their codes in brackets ("tuple detection (36)",
+    // "fixed-cut (2)"), as the batch tool does; false keeps the desktop's "task kind 36".
+    bool kindsInWords = false;
 };
 
 // One run: the simulation record (prepared by getRestErrHeader and initRestErrHeader, null is

@@ -59,10 +59,11 @@ def test_refusal_message_is_the_cli_one(function, keywords, args):
 RECORDED_AS_CLI = [
     ({}, ["--noise", 3], "--noise excludes --input"),
     ({}, ["--pulses", 4],
-     "--pulses: detectUnknownNumber (task 1, series 8) finds the number of pulses itself"),
+     "--pulses: detectUnknownNumber, for detection (1) on unfixed-cut (8), finds the number of "
+     "pulses itself"),
     ({"series": "fixed-whole"}, [],
-     "detectKnownNumber (task 1, series 1) processes a known number of pulses: give it with "
-     "--pulses K"),
+     "detectKnownNumber, for detection (1) on fixed-whole (1), processes a known number of pulses: "
+     "give it with --pulses K"),
 ]
 
 
