@@ -5,6 +5,7 @@
 
 #include "file_inputs.h"
 #include "generation_request.h"
+#include "io/input_alphabet.h"
 #include "json_fields.h"
 #include "platform/text.h"
 #include "run_options.h"
@@ -36,12 +37,14 @@ std::vector<int64_t> parseColonList(const std::string& text, const char* what, c
     return values;
 }
 
-// The "alphabet" rows of a run file: `count` rows of `length` samples.
+// The "alphabet" rows of a run file: `count` rows of `length` samples, etalons as a file's must
+// be (each energy within 32 bits).
 std::vector<std::vector<int16_t>> etalonRows(const nlohmann::json& rows, uint16_t count,
                                              uint16_t length) {
     if (!rows.is_array() || rows.size() != count)
         throw std::runtime_error("'alphabet' is not a list of " + std::to_string(count) + " rows");
     std::vector<std::vector<int16_t>> out;
+    std::vector<std::string> where;
     for (const nlohmann::json& row : rows) {
         if (!row.is_array() || row.size() != length)
             throw std::runtime_error("'alphabet' rows are not lists of " + std::to_string(length) +
@@ -49,7 +52,11 @@ std::vector<std::vector<int16_t>> etalonRows(const nlohmann::json& rows, uint16_
         out.emplace_back();
         for (const nlohmann::json& v : row)
             out.back().push_back(integerValue<int16_t>(v, "alphabet"));
+        where.push_back("etalon " + std::to_string(out.size()));
     }
+    const auto etalons = io::alphabetFromRows(out, where, "'alphabet'");
+    if (!etalons)
+        throw std::runtime_error(etalons.error);
     return out;
 }
 

@@ -99,6 +99,33 @@ TEST(Seed, OneSeedOneResultAnotherSeedAnotherAndNoneTheFixedStates) {
     }
 }
 
+// Without a seed the runs are those of the program before --seed existed (these numbers are
+// what it printed for the same options).
+TEST(Seed, WithoutItTheRunsAreThoseOfTheFixedStates) {
+    const nlohmann::json series = cliJson(std::string(kCommands[0].args) + " --json");
+    EXPECT_EQ(series["pulses"], 4);
+    nlohmann::json starts = nlohmann::json::array();
+    for (const nlohmann::json& pulse : series["truth"])
+        starts.push_back(pulse["start"]);
+    EXPECT_EQ(starts, nlohmann::json({13, 175, 319, 451}));
+    int64_t sum = 0;
+    for (const nlohmann::json& v : series["noisy"])
+        sum += v.get<int64_t>();
+    EXPECT_EQ(sum, 4517);
+
+    const nlohmann::json processed = cliJson(std::string(kCommands[1].args) + " --json");
+    nlohmann::json found = nlohmann::json::array();
+    for (const nlohmann::json& pulse : processed["found"]["pulses"])
+        found.push_back({pulse["start"], pulse["etalon"]});
+    EXPECT_EQ(found, nlohmann::json({{13, 6}, {175, 9}, {248, 14}, {319, 12}, {451, 13}}));
+    EXPECT_EQ(processed["chains"][0]["distance"], -337187);
+
+    const nlohmann::json tables = simulationNumbers(kCommands[2].args)[1];
+    EXPECT_EQ(tables["detection"], nlohmann::json({{0, 1, 4}, {2, 4, 1}, {6, 6, 3}}));
+    EXPECT_EQ(tables["restoring"],
+              nlohmann::json({{0, 0, 0}, {1094, 3234, 4461}, {9947, 21013, 27055}}));
+}
+
 TEST(Seed, SimulationIsTheSameOnOneThreadTwoThreadsAndShardsMerged) {
     const std::string run = kCommands[2].args + " --seed 99";
     const nlohmann::json whole = simulationNumbers(run + " --threads 1");
