@@ -46,14 +46,15 @@ class Keywords {
     void flag(const char* keyword, bool& target);
     // A sequence of integers (or etalon letters) as "1,2,3" (a text is taken as it is).
     void list(const char* keyword, std::string& target);
-    // One option under two keywords, its name and an older one: either, not both; the
-    // messages name the option by its name, as the command line's do.
+    // One option under two keywords, its name and an older one: either, not both (the
+    // command line's message: the option given twice); the messages name the option by its
+    // name, as the command line's do.
     template <class T>
     void aliased(const char* keyword, const char* older, T& target,
                  const app::batch::OptionRange* range = nullptr) {
         if (given(keyword) && given(older))
-            throw app::batch::UsageError(optionName(keyword) + " and " + optionName(older) +
-                                         " name one option; give one of them");
+            throw app::batch::UsageError(optionName(keyword) +
+                                         ": At Most 1 required but received 2");
         if (given(older))
             kwargs_[keyword] = take(older);
         integer(keyword, target, range);

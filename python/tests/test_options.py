@@ -84,6 +84,9 @@ def test_simulate_with_own_etalons_as_array_or_file_equals_cli(tmp_path):
      ["process", "--count", 6, "--task", "recognition", "--etalons", "a,h"]),
     ("simulate", {"pulses": (6,)}, ["simulate", "--pulses", "6"]),
     ("simulate", {"alphabet": [[1, 2, 3]], "count": 4}, ["simulate", "--alphabet", "x", "--count", 4]),
+    ("process", {"create_level": 60, "saved_level": 60},
+     ["process", "--create-level", 60, "--saved-level", 60]),
+    ("alphabet", {"etalon_length": 5, "length": 6}, ["alphabet", "--etalon-length", 5, "--length", 6]),
 ])
 def test_refusals_are_the_cli_ones(function, keywords, args):
     status, _, err = run_cli(*args)
@@ -92,7 +95,3 @@ def test_refusals_are_the_cli_ones(function, keywords, args):
         getattr(ardentix, function)(**keywords)
     assert str(refused.value) == err.strip().removeprefix("ardentix-cli: ")
 
-
-def test_a_name_and_its_older_spelling_together_are_refused():
-    with pytest.raises(ValueError, match="--create-level and --saved-level name one option"):
-        ardentix.process(create_level=60, saved_level=60)
