@@ -54,6 +54,11 @@ void setSelection(app::AppSettings& a, const BatchRequest& r) {
 void prepareSettings(platform::HostWindow& window, app::AppSettings& a, const BatchRequest& r) {
     const SeriesOptions& o = *r.series;
     a.hMainWindow = &window;
+    if (o.seed) {
+        // Before start-up, whose alphabet comes from the random-etalons stream a seed keeps.
+        a.streams = series::seededStreams(*o.seed);
+        a.libraryRandom = series::seededLibraryRandom(*o.seed);
+    }
     a.wAlphabetSize = o.count;
     a.etalons.resize(std::max<size_t>(a.etalons.size(), o.count));
     a.wEtalonLength = o.etalonLength;
@@ -115,7 +120,7 @@ void runBatchProcessing(platform::HostWindow& window, app::AppSettings& a, const
     }
     // A sequence given on the command line is used as it is, not drawn and not repeated.
     app::applySelectedParameters(a);
-    const std::vector<uint16_t> sequence = sequenceFromText(o.sequence, a.wMaxPulses);
+    const std::vector<uint16_t> sequence = sequenceFromText(o.sequence, a.wMaxPulses, o.count);
     app::growEtalonSequence(a, static_cast<uint16_t>(sequence.size()));
     std::copy(sequence.begin(),
               sequence.begin() + std::min<size_t>(sequence.size(), a.wEtalonSequenceSize),

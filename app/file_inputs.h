@@ -14,9 +14,10 @@ namespace app::batch {
 // The options a file's etalons replace (--alphabet excludes them), and those that only shape a
 // generated series (--input excludes them).
 inline constexpr const char* kAlphabetFileExcludes[] = {"--count", "--etalon-length"};
+// --amplitude stays: it scales the built-in etalons a recorded series is processed with.
 inline constexpr const char* kGenerationOnlyOptions[] = {
-    "--length",      "--amplitude",   "--noise",        "--random-count", "--sequence",
-    "--saved-level", "--subset-mode", "--subset-start", "--create-level"};
+    "--length",      "--noise",        "--random-count", "--sequence", "--saved-level",
+    "--subset-mode", "--subset-start", "--create-level", "--seed"};
 
 struct FileOptions {
     std::string input;

@@ -9,24 +9,25 @@ namespace app::batch {
 series::SeriesHeaderPtr generateFromOptions(platform::Window& window, const SeriesOptions& so,
                                             std::optional<series::Alphabet> fileAlphabet) {
     validateSeriesOptions(so);
-    series::RandomStreams streams;
+    series::RandomStreams streams =
+        so.seed ? series::seededStreams(*so.seed) : series::RandomStreams{};
     const series::Alphabet alphabet =
         fileAlphabet ? std::move(*fileAlphabet) : makeAlphabet(window, so, streams);
     GenerationRequest request;
     request.options = &so;
     request.alphabet = &alphabet;
-    request.sequence = sequenceFromText(so.sequence, 0);
+    request.sequence = sequenceFromText(so.sequence, 0, so.count);
     if (!so.subset.empty())
-        request.subset = parseList(so.subset, "--subset", 1, so.count);
+        request.subset = parseEtalonList(so.subset, "--subset", so.count);
     request.randomCount = so.randomCount;
     request.savedLevel = so.savedLevel;
     return generateSeries(window, request, streams);
 }
 
-std::vector<uint16_t> sequenceFromText(const std::string& text, size_t n) {
+std::vector<uint16_t> sequenceFromText(const std::string& text, size_t n, uint16_t count) {
     std::vector<uint16_t> sequence;
     if (!text.empty())
-        for (int32_t v : parseList(text, "--sequence", 0, 65535))
+        for (int32_t v : parseEtalonList(text, "--sequence", count, 0, 65535))
             sequence.push_back(static_cast<uint16_t>(v));
     if (sequence.size() < n)
         sequence.resize(n, 1);
@@ -35,7 +36,7 @@ std::vector<uint16_t> sequenceFromText(const std::string& text, size_t n) {
 
 std::vector<int32_t> requiredList(const std::string& etalons, uint16_t taskKind, uint16_t count) {
     if (!etalons.empty())
-        return parseList(etalons, "--etalons", 1, count);
+        return parseEtalonList(etalons, "--etalons", count);
     if (taskKind == series::kDetection)
         return {1};
     std::vector<int32_t> all(count);

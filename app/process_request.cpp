@@ -107,9 +107,9 @@ void checkSelection(const ProcessOptions& o, ProcessPlan& plan) {
     if (o.proceeding < 1 || o.proceeding > 2)
         throw UsageError("--proceeding must be 1 or 2");
     if (!o.etalons.empty())
-        plan.required = parseList(o.etalons, "--etalons", 1, so.count);
+        plan.required = parseEtalonList(o.etalons, "--etalons", so.count);
     if (!o.series.subset.empty())
-        plan.subset = parseList(o.series.subset, "--subset", 1, so.count);
+        plan.subset = parseEtalonList(o.series.subset, "--subset", so.count);
     if (!o.tuples.empty())
         plan.tuples = parseTuples(o.tuples, so.count);
     if (plan.taskKind == series::kTupleRecognition && plan.tuples.empty())
@@ -168,6 +168,11 @@ ProcessPlan planProcess(const ProcessOptions& o, const GivenSeries* given,
     plan.selectedTask = parseTaskKind(o.task);
     plan.taskKind = deriveTaskKind(plan.selectedTask, plan.seriesKind);
     takeObservedSeries(o, given, plan);
+    if (o.amplitudeGiven && plan.observed && plan.alphabet)
+        throw UsageError(
+            "--amplitude scales the built-in etalons; a recorded series processed with "
+            "the etalons of --alphabet has none to scale (give the etalons on the "
+            "series's scale instead)");
     plan.jsonSamples = parseJsonSamples(o.jsonSamples);
     if (o.threads < 1 || o.threads > 256)
         throw UsageError("--threads must lie in 1..256");
@@ -218,6 +223,7 @@ nlohmann::json processJson(const ProcessPlan& plan, const AppSettings& settings,
             out["pulses"] = nullptr;
         out["input"] = inputJson(plan);
     }
+    out["seed"] = seedJson(plan.series.seed);
     out["taskKind"] = plan.taskKind;
     out["seriesKind"] = plan.seriesKind;
     out["procedure"] = engine::procedureName(outcome.procedure);

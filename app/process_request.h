@@ -34,6 +34,7 @@ struct ProcessOptions {
     bool json = false;
     std::string jsonSamples = "auto";
     unsigned threads = 1;
+    bool amplitudeGiven = false;  // --amplitude was given (it refuses to go unused)
 };
 
 // When the JSON report repeats the samples: "auto" for series the records hold (the JSON of

@@ -1,11 +1,13 @@
 #include "run_options.h"
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <span>
 #include <sstream>
 
 #include "platform/text.h"
+#include "render/record_access.h"
 #include "series/alphabet.h"
 #include "series/generation.h"
 #include "series/kind_names.h"
@@ -86,12 +88,60 @@ std::vector<int32_t> parseList(const std::string& text, const char* what, int32_
     return values;
 }
 
-std::vector<std::vector<int32_t>> parseTuples(const std::string& text, int32_t high) {
+namespace {
+
+// The etalon a one-letter item names, checked against the alphabet; nothing for other items.
+std::optional<int32_t> etalonOfLetter(const std::string& item, const char* what, int32_t count) {
+    if (item.size() != 1 || item[0] < 'a' || item[0] > 'z')
+        return std::nullopt;
+    const int32_t lettered = std::min<int32_t>(count, 26);
+    for (int32_t number = 1; number <= 26; ++number)
+        if (render::etalonLetter(number) == item[0]) {
+            if (number <= lettered)
+                return number;
+            throw UsageError(
+                std::string(what) + ": '" + item + "' names etalon " + std::to_string(number) +
+                ", outside the alphabet's " + std::to_string(count) + " etalons (" +
+                (lettered >= 1 ? std::string("a..") + render::etalonLetter(lettered) + " or "
+                               : std::string()) +
+                "1.." + std::to_string(count) + ")");
+        }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<int32_t> parseEtalonList(const std::string& text, const char* what, int32_t count,
+                                     int32_t low, std::optional<int32_t> high) {
+    std::vector<int32_t> values;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        if (const std::optional<int32_t> lettered = etalonOfLetter(item, what, count)) {
+            values.push_back(*lettered);
+            continue;
+        }
+        const std::optional<int64_t> number = platform::parseInteger(item);
+        if (!number)
+            throw UsageError(std::string(what) + ": not an etalon number or letter: '" + item +
+                             "'");
+        const int64_t v = *number, top = high.value_or(count);
+        if (v < low || v > top)
+            throw UsageError(std::string(what) + ": " + std::to_string(v) + " is outside " +
+                             std::to_string(low) + ".." + std::to_string(top));
+        values.push_back(static_cast<int32_t>(v));
+    }
+    if (values.empty())
+        throw UsageError(std::string(what) + ": empty list");
+    return values;
+}
+
+std::vector<std::vector<int32_t>> parseTuples(const std::string& text, int32_t count) {
     std::vector<std::vector<int32_t>> tuples;
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ';'))
-        tuples.push_back(parseList(item, "--tuples", 1, high));
+        tuples.push_back(parseEtalonList(item, "--tuples", count));
     if (tuples.empty())
         throw UsageError("--tuples: empty list");
     return tuples;
@@ -176,6 +226,21 @@ nlohmann::json alphabetJson(const series::Alphabet& alphabet) {
              {"samples", std::vector<int16_t>(e.lpData.get(), e.lpData.get() + e.wSize)},
              {"energy", series::etalonEnergy(e)}});
     return {{"etalons", etalons}};
+}
+
+std::optional<uint64_t> parseSeed(const std::string& text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || last != end)
+        return std::nullopt;
+    return value;
+}
+
+nlohmann::json seedJson(const std::optional<uint64_t>& seed) {
+    return seed ? nlohmann::json(*seed) : nlohmann::json();
 }
 
 nlohmann::json messagesJson(const platform::RecordingWindow& window) {

@@ -30,13 +30,13 @@ struct OptionRange {
     const char* name;  // the long option
     int64_t low, high;
 };
-inline constexpr OptionRange kSavedLevelRange{"--saved-level", 0, 100};
+inline constexpr OptionRange kSavedLevelRange{"--create-level", 0, 100};  // generate
 inline constexpr OptionRange kSubsetModeRange{"--subset-mode", 1, 5};
 inline constexpr OptionRange kSubsetStartRange{"--subset-start", 1, 65535};
-inline constexpr OptionRange kAlphabetCountRange{"--count", 1, 1000};     // alphabet
-inline constexpr OptionRange kAlphabetLengthRange{"--length", 1, 10000};  // alphabet
-inline constexpr OptionRange kProceedingRange{"--proceeding", 1, 2};      // simulate
-inline constexpr OptionRange kLevelRange{"--create-level", 0, 100};       // simulate, both levels
+inline constexpr OptionRange kAlphabetCountRange{"--count", 1, 1000};            // alphabet
+inline constexpr OptionRange kAlphabetLengthRange{"--etalon-length", 1, 10000};  // alphabet
+inline constexpr OptionRange kProceedingRange{"--proceeding", 1, 2};             // simulate
+inline constexpr OptionRange kLevelRange{"--create-level", 0, 100};  // simulate, both levels
 
 // Throws UsageError with the command line's message when `value` lies outside `range`; `name`
 // replaces the range's option name when given.
@@ -58,6 +58,7 @@ struct SeriesOptions {
     std::string subset;  // "1,2,3"
     uint16_t subsetMode = simulation::kRunDefaults.subsetMode;
     uint16_t subsetStart = simulation::kRunDefaults.subsetStart;
+    std::optional<uint64_t> seed;  // the streams' seed (seededStreams); none: the fixed states
 };
 
 // Throws UsageError unless 1 <= Tmin <= Tmax, 1 <= L <= Tmax, L <= N <= maxLength, 1 <= M, a
@@ -71,8 +72,14 @@ void validateAlphabetEnergies(const SeriesOptions& options);
 // "1,2,3" -> {1, 2, 3}; each value within [low, high]. Throws UsageError.
 std::vector<int32_t> parseList(const std::string& text, const char* what, int32_t low,
                                int32_t high);
-// "1,2;3,4,5" -> {{1,2},{3,4,5}}.
-std::vector<std::vector<int32_t>> parseTuples(const std::string& text, int32_t high);
+// Etalons named by number or by the letter the program's texts show for them ("a,c,5" ->
+// {1, 3, 5}; 'a' is etalon 1, as render::etalonLetter names them). Numbers lie within
+// [low, high]; a letter names an etalon of the alphabet's `count` (a..z at most). Throws
+// UsageError naming the valid range.
+std::vector<int32_t> parseEtalonList(const std::string& text, const char* what, int32_t count,
+                                     int32_t low = 1, std::optional<int32_t> high = std::nullopt);
+// "1,2;c,d,e" -> {{1,2},{3,4,5}}, each etalon within 1..count.
+std::vector<std::vector<int32_t>> parseTuples(const std::string& text, int32_t count);
 
 // Task kind from "detection", "recognition", "joint", "series-processing" or a code (1, 2, 4, 64,
 // 36, 40). Series kind from "fixed-whole", "fixed-cut", "unfixed-whole", "unfixed-cut",
@@ -92,6 +99,12 @@ series::Alphabet makeAlphabet(platform::Window& window, const SeriesOptions& opt
 nlohmann::json seriesJson(const series::SeriesHeader& header);
 // {"etalons": [{"number", "samples", "energy"}, ...]}.
 nlohmann::json alphabetJson(const series::Alphabet& alphabet);
+// A seed as the command line gives it: a whole number 0..2^64-1 in decimal digits; nothing for
+// any other text (a sign, a fraction, a value beyond 64 bits).
+std::optional<uint64_t> parseSeed(const std::string& text);
+
+// The seed echoed in the JSON reports: the number, or null for the fixed initial states.
+nlohmann::json seedJson(const std::optional<uint64_t>& seed);
 nlohmann::json messagesJson(const platform::RecordingWindow& window);
 nlohmann::json messagesJson(const std::vector<platform::Message>& messages);
 

@@ -3,7 +3,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "file_inputs.h"
 #include "generation_request.h"
+#include "io/input_alphabet.h"
 #include "json_fields.h"
 #include "platform/text.h"
 #include "run_options.h"
@@ -14,13 +16,9 @@ namespace app::batch {
 
 namespace {
 
-constexpr uint16_t kAlphabetSize = simulation::kRunDefaults.alphabetSize;
-constexpr uint16_t kEtalonLength = simulation::kRunDefaults.etalonLength;
-constexpr int16_t kAmplitude = simulation::kRunDefaults.amplitude;
-
-// "a:b" or "a:b:c" into numbers; throws UsageError.
-std::vector<int64_t> parseColonList(const std::string& text, const char* what, size_t least,
-                                    size_t most) {
+// "a:b" or "a:b:c" into numbers, `form` naming the parts (FROM:TO[:INCR]); throws UsageError.
+std::vector<int64_t> parseColonList(const std::string& text, const char* what, const char* form,
+                                    size_t least, size_t most) {
     std::vector<int64_t> values;
     std::stringstream in(text);
     std::string item;
@@ -31,12 +29,51 @@ std::vector<int64_t> parseColonList(const std::string& text, const char* what, s
         values.push_back(*v);
     }
     if (values.size() < least || values.size() > most)
-        throw UsageError(std::string(what) + ": expected " +
+        throw UsageError(std::string(what) + ": expected " + form + " (" +
                          (least == most
                               ? std::to_string(least) + " values"
                               : std::to_string(least) + " or " + std::to_string(most) + " values") +
-                         " separated by ':', got '" + text + "'");
+                         " separated by ':'), got '" + text + "'");
     return values;
+}
+
+// The "alphabet" rows of a run file: `count` rows of `length` samples, etalons as a file's must
+// be (each energy within 32 bits).
+std::vector<std::vector<int16_t>> etalonRows(const nlohmann::json& rows, uint16_t count,
+                                             uint16_t length) {
+    if (!rows.is_array() || rows.size() != count)
+        throw std::runtime_error("'alphabet' is not a list of " + std::to_string(count) + " rows");
+    std::vector<std::vector<int16_t>> out;
+    std::vector<std::string> where;
+    for (const nlohmann::json& row : rows) {
+        if (!row.is_array() || row.size() != length)
+            throw std::runtime_error("'alphabet' rows are not lists of " + std::to_string(length) +
+                                     " samples");
+        out.emplace_back();
+        for (const nlohmann::json& v : row)
+            out.back().push_back(integerValue<int16_t>(v, "alphabet"));
+        where.push_back("etalon " + std::to_string(out.size()));
+    }
+    const auto etalons = io::alphabetFromRows(out, where, "'alphabet'");
+    if (!etalons)
+        throw std::runtime_error(etalons.error);
+    return out;
+}
+
+// The etalons of the run: the caller's rows, or the file's (which sets M and L), or none.
+void takeAlphabet(const SimulateOptions& o, SeriesOptions& series,
+                  std::vector<std::vector<int16_t>>& rows) {
+    series::Alphabet etalons;
+    if (!o.alphabet.empty()) {
+        FileOptions files;
+        files.alphabet = o.alphabet;
+        etalons = readAlphabetOption(files, series);
+    } else if (!o.alphabetSamples.empty()) {
+        etalons =
+            adoptAlphabet(simulation::alphabetOfSamples(o.alphabetSamples), "alphabet", series);
+    }
+    for (const series::PulseHeader& e : etalons)
+        rows.emplace_back(e.lpData.get(), e.lpData.get() + e.wSize);
 }
 
 }  // namespace
@@ -62,7 +99,9 @@ nlohmann::json RunDefinition::toJson() const {
             {"createSavedLevel", createLevel},
             {"processSavedLevel", processLevel},
             {"independentNoiseSeed",
-             independentNoise ? nlohmann::json(*independentNoise) : nlohmann::json()}};
+             independentNoise ? nlohmann::json(*independentNoise) : nlohmann::json()},
+            {"seed", seed ? nlohmann::json(*seed) : nlohmann::json()},
+            {"alphabet", etalonSamples.empty() ? nlohmann::json() : nlohmann::json(etalonSamples)}};
 }
 
 RunDefinition RunDefinition::fromJson(const nlohmann::json& j) {
@@ -103,6 +142,11 @@ RunDefinition RunDefinition::fromJson(const nlohmann::json& j) {
     d.processLevel = integerField<uint16_t>(j, "processSavedLevel");
     if (!member(j, "independentNoiseSeed").is_null())
         d.independentNoise = integerField<uint64_t>(j, "independentNoiseSeed");
+    // Absent from the files of runs made before seeds and own alphabets.
+    if (j.contains("seed") && !j.at("seed").is_null())
+        d.seed = integerField<uint64_t>(j, "seed");
+    if (j.contains("alphabet") && !j.at("alphabet").is_null())
+        d.etalonSamples = etalonRows(j.at("alphabet"), d.alphabetSize, d.etalonLength);
     return d;
 }
 
@@ -117,23 +161,26 @@ RunDefinition resolveRun(const SimulateOptions& o) {
     series.length = o.length;
     series.tmin = o.tmin;
     series.tmax = o.tmax;
-    series.etalonLength = kEtalonLength;
-    series.count = kAlphabetSize;
-    series.amplitude = kAmplitude;
+    series.etalonLength = o.etalonLength;
+    series.count = o.count;
+    series.amplitude = o.amplitude;
+    takeAlphabet(o, series, d.etalonSamples);
     validateSeriesOptions(series);
     d.length = o.length;
     d.tmin = o.tmin;
     d.tmax = o.tmax;
-    d.etalonLength = kEtalonLength;
-    d.alphabetSize = kAlphabetSize;
-    d.amplitude = kAmplitude;
-    const uint16_t minP = series::minPulsesFor(o.length, kEtalonLength, o.tmax);
-    const uint16_t maxP = series::maxPulsesFor(o.length, kEtalonLength, o.tmin);
+    d.etalonLength = series.etalonLength;
+    d.alphabetSize = series.count;
+    d.amplitude = series.amplitude;
+    d.seed = o.seed;
+    const uint16_t minP = series::minPulsesFor(o.length, d.etalonLength, o.tmax);
+    const uint16_t maxP = series::maxPulsesFor(o.length, d.etalonLength, o.tmin);
 
     // The grid.
     int64_t pulseFrom = minP, pulseTo = maxP, pulseStep = 1;
     if (!o.pulses.empty()) {
-        const auto p = parseColonList(o.pulses, "--pulses", 2, 3);
+        const auto p =
+            parseColonList(o.pulses, "--pulses", "FROM:TO[:INCR], a grid of pulse counts", 2, 3);
         pulseFrom = p[0];
         pulseTo = p[1];
         if (p.size() == 3)
@@ -148,7 +195,7 @@ RunDefinition resolveRun(const SimulateOptions& o) {
     const int64_t P = (pulseTo - pulseFrom) / pulseStep + 1;
     if (P > 65535 || !simulation::gridFits16Bits(pulseFrom, pulseStep, P))
         throw UsageError("--pulses: the pulse counts must fit 16 bits");
-    const auto n = parseColonList(o.noise, "--noise", 3, 3);
+    const auto n = parseColonList(o.noise, "--noise", "INITIAL:STEPS:INCR", 3, 3);
     if (n[1] < 0 || n[1] > 65535)
         throw UsageError("--noise: STEPS must lie in 0..65535");
     if (!simulation::gridFits16Bits(n[0], n[2], n[1]) || n[0] < 0 ||
@@ -165,11 +212,11 @@ RunDefinition resolveRun(const SimulateOptions& o) {
     d.repeats = int32_t(o.repeats);
 
     // The required list, the subset and the tuples.
-    d.etalons = requiredList(o.etalons, d.taskKind, kAlphabetSize);
+    d.etalons = requiredList(o.etalons, d.taskKind, d.alphabetSize);
     if (!o.subset.empty())
-        d.subset = parseList(o.subset, "--subset", 1, kAlphabetSize);
+        d.subset = parseEtalonList(o.subset, "--subset", d.alphabetSize);
     if (!o.tuples.empty())
-        d.tuples = parseTuples(o.tuples, kAlphabetSize);
+        d.tuples = parseTuples(o.tuples, d.alphabetSize);
     if (d.tuples.empty() && !d.subset.empty() && d.taskKind == series::kTupleRecognition)
         d.tuples.push_back(d.subset);
     d.proceeding = o.proceeding;

@@ -39,6 +39,14 @@ struct SimulateOptions {
     std::optional<uint16_t> createLevel;  // default 75 for cut-off kinds, 100 otherwise
     std::optional<uint16_t> processLevel;
     std::optional<uint64_t> independentNoise;
+    // The pulse shapes and the seed: the built-in alphabet (A, M, L) or the etalons of a file
+    // (or the caller's rows), and the seed of the streams.
+    int16_t amplitude = simulation::kRunDefaults.amplitude;
+    uint16_t count = simulation::kRunDefaults.alphabetSize;
+    uint16_t etalonLength = simulation::kRunDefaults.etalonLength;
+    std::string alphabet;                               // a file, as process --alphabet reads it
+    std::vector<std::vector<int16_t>> alphabetSamples;  // the caller's etalons, one a row
+    std::optional<uint64_t> seed;
 
     static std::string defaultNoiseGrid() {
         const simulation::RunDefaults& d = simulation::kRunDefaults;

@@ -53,6 +53,7 @@ std::string simulationJson(const SimulationReport& report, bool pretty) {
         {"independentNoiseSeed", report.independentNoiseSeed
                                      ? nlohmann::json(*report.independentNoiseSeed)
                                      : nlohmann::json()},
+        {"seed", report.seed ? nlohmann::json(*report.seed) : nlohmann::json()},
         {"messages", messages}};
     return pretty ? out.dump(1) : out.dump();
 }

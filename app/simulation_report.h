@@ -24,6 +24,7 @@ struct SimulationReport {
     std::time_t endTime = 0;
     double elapsedSeconds = 0.0;
     std::optional<uint64_t> independentNoiseSeed;
+    std::optional<uint64_t> seed;  // the streams' seed (--seed)
 };
 
 // The CSV and the JSON text of a report.

@@ -30,6 +30,7 @@ bool runWholeSimulation(const RunDefinition& run, const SimulationControl& contr
     r.elapsedSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.independentNoiseSeed = run.independentNoise;
+    r.seed = run.seed;
     return true;
 }
 

@@ -23,7 +23,8 @@ void addAlphabetCommand(CLI::App& app, Action& run) {
     cmd->add_option("--count", options->series.count, "Number of etalons M")
         ->capture_default_str()
         ->check(rangeCheck(kAlphabetCountRange));
-    cmd->add_option("--length", options->series.etalonLength, "Etalon length L")
+    cmd->add_option("--etalon-length,--length", options->series.etalonLength,
+                    "Etalon length L (--length is the older name)")
         ->capture_default_str()
         ->check(rangeCheck(kAlphabetLengthRange));
     cmd->add_flag("--json", options->json, "Print JSON");

@@ -38,6 +38,7 @@ int runGenerate(const GenerateOptions& o) {
         writeOutputFile(o.files.seriesCsv, io::seriesCsv(*header));
     if (o.json) {
         nlohmann::json out = header ? seriesJson(*header) : nlohmann::json::object();
+        out["seed"] = seedJson(so.seed);
         out["messages"] = messagesJson(window);
         std::printf("%s\n", out.dump().c_str());
     } else if (header) {
@@ -51,6 +52,8 @@ void addGenerateCommand(CLI::App& app, Action& run) {
     auto options = std::make_shared<GenerateOptions>();
     CLI::App* cmd = app.add_subcommand("generate", "Generate one noisy series");
     addSeriesOptions(*cmd, options->series);
+    addCreateLevelOption(*cmd, options->series.savedLevel);
+    addSeedOption(*cmd, options->series.seed);
     addAlphabetFileOption(*cmd, options->files);
     cmd->add_option(
         "--csv", options->files.seriesCsv,

@@ -341,6 +341,7 @@ std::optional<MergedRun> mergePartials(platform::Window& window,
     merged.record->ifComplete = 1;
     report.record = merged.record.get();
     report.independentNoiseSeed = run.independentNoise;
+    report.seed = run.seed;
     return merged;
 }
 

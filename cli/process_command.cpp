@@ -77,12 +77,14 @@ void addProcessCommand(CLI::App& app, Action& run) {
                     "fixed-whole, fixed-cut, unfixed-whole, unfixed-cut, fixed-tuples, "
                     "unfixed-tuples or a code")
         ->capture_default_str();
-    cmd->add_option("--etalons", o->etalons, "Required etalons, e.g. 1,2,3");
-    cmd->add_option("--create-level", o->createLevel, "Saved level for generating cut-off pulses")
+    cmd->add_option("--etalons", o->etalons, "Required etalons, e.g. 1,2,3 or a,b,c");
+    addCreateLevelOption(*cmd, o->createLevel);
+    cmd->add_option("--process-level", o->processLevel,
+                    "Saved energy level 0..100 the cut-off pulses are processed with")
         ->capture_default_str();
-    cmd->add_option("--process-level", o->processLevel, "Saved level for processing")
-        ->capture_default_str();
-    cmd->add_option("--tuples", o->tuples, "Stored tuples for tuple recognition, e.g. \"1,2;3,4\"");
+    cmd->add_option("--tuples", o->tuples,
+                    "Stored tuples for tuple recognition, e.g. \"1,2;3,4\" or \"a,b;c,d\"");
+    addSeedOption(*cmd, o->series.seed);
     cmd->add_option("--current-tuple", o->currentTuple, "1-based tuple embedded in the series")
         ->capture_default_str();
     cmd->add_option("--proceeding", o->proceeding, "1 complete, 2 probably shifted complete")
@@ -101,7 +103,10 @@ void addProcessCommand(CLI::App& app, Action& run) {
                     "Threads for the local fits of a recording longer than 32767 samples (the "
                     "results do not depend on it)")
         ->capture_default_str();
-    cmd->callback([o, &run] { run = [o] { return runProcess(*o); }; });
+    cmd->callback([o, cmd, &run] {
+        o->amplitudeGiven = cmd->count("--amplitude") > 0;
+        run = [o] { return runProcess(*o); };
+    });
 }
 
 }  // namespace cli

@@ -366,9 +366,12 @@ void addSimulateCommand(CLI::App& app, Action& run, MpiStarter startMpi) {
                     "unfixed-tuples or a code")
         ->capture_default_str();
     cmd->add_option("--etalons", r.etalons,
-                    "Required etalons, e.g. 1,3,5 (default: 1 for detection, all otherwise)");
-    cmd->add_option("--subset", r.subset, "Selected subset (tuple) embedded in the series");
-    cmd->add_option("--tuples", r.tuples, "Stored tuples for tuple recognition, e.g. 1,2;3,4,5");
+                    "Required etalons, e.g. 1,3,5 or a,c,e (default: 1 for detection, all "
+                    "otherwise)");
+    cmd->add_option("--subset", r.subset,
+                    "Selected subset (tuple) embedded in the series, e.g. 1,2,3 or a,b,c");
+    cmd->add_option("--tuples", r.tuples,
+                    "Stored tuples for tuple recognition, e.g. 1,2;3,4,5 or a,b;c,d,e");
     cmd->add_option("--proceeding", r.proceeding, "Subset proceeding: 1 complete, 2 shifted")
         ->capture_default_str()
         ->check(rangeCheck(kProceedingRange));
@@ -396,7 +399,19 @@ void addSimulateCommand(CLI::App& app, Action& run, MpiStarter startMpi) {
     cmd->add_option("--threads", o->threads, "Worker threads (0: all hardware threads)")
         ->capture_default_str();
     cmd->add_option("--independent-noise", r.independentNoise,
-                    "Seed of the independent 64-bit noise generator");
+                    "Seed of the independent 64-bit noise generator")
+        ->check(seedCheck());
+    // The pulse shapes and the seed, as process takes them.
+    cmd->add_option("--amplitude", r.amplitude, "Etalon amplitude A")->capture_default_str();
+    auto* count = cmd->add_option("--count", r.count, "Number of etalons M")->capture_default_str();
+    auto* length = cmd->add_option("--etalon-length", r.etalonLength, "Etalon length L")
+                       ->capture_default_str();
+    cmd->add_option("--alphabet", r.alphabet,
+                    "Etalons from a file: JSON as `alphabet --json` writes it, or CSV/TSV with one "
+                    "etalon a row")
+        ->excludes(count)
+        ->excludes(length);
+    addSeedOption(*cmd, r.seed);
     addOutputOptions(*cmd, o->outputs);
     cmd->add_option("--shard", o->shard,
                     "Run only part I of N of the cycles (0 <= I < N), written to --partial");

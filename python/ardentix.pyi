@@ -6,7 +6,7 @@ from typing import Any, Callable, Optional, Sequence, Tuple, Union
 import numpy as np
 import numpy.typing as npt
 
-_IntList = Union[Sequence[int], str]
+_IntList = Union[Sequence[Union[int, str]], str]  # etalon numbers or letters
 _Path = Union[str, PathLike]
 _Etalons = Union[npt.ArrayLike, _Path]
 
@@ -18,15 +18,17 @@ class SimulationResult(dict):
     def plot(self, path: _Path, *, graph: str = ..., view: str = ..., bounds: bool = ...,
              upper_bound: Optional[float] = ..., plot_size: str = ...) -> None: ...
 
-def alphabet(amplitude: int = 128, count: int = 20, length: int = 20) -> np.ndarray:
-    """The etalons, an int16 array of shape (count, length)."""
+def alphabet(amplitude: int = 128, count: int = 20, etalon_length: int = 20, *,
+             length: Optional[int] = None) -> np.ndarray:
+    """The etalons, an int16 array of shape (count, etalon_length); length= is the older name."""
 
 def generate(*, length: int = 1200, tmin: int = 40, tmax: int = 181, etalon_length: int = 20,
              count: int = 20, amplitude: int = 128, noise: int = 20,
              pulses: Optional[int] = None, random_count: bool = False,
-             sequence: Optional[_IntList] = None, saved_level: int = 100,
-             subset: Optional[_IntList] = None, subset_mode: int = 4, subset_start: int = 1,
-             alphabet: Optional[_Etalons] = None) -> dict[str, Any]:
+             sequence: Optional[_IntList] = None, create_level: int = 100,
+             saved_level: Optional[int] = None, subset: Optional[_IntList] = None,
+             subset_mode: int = 4, subset_start: int = 1, alphabet: Optional[_Etalons] = None,
+             seed: Optional[int] = None) -> dict[str, Any]:
     """One noisy series: the keys of `ardentix-cli generate --json`."""
 
 def process(samples: Union[npt.ArrayLike, _Path, None] = None, *,
@@ -39,9 +41,9 @@ def process(samples: Union[npt.ArrayLike, _Path, None] = None, *,
             threads: int = 1, length: int = 1200, tmin: int = 40, tmax: int = 181,
             etalon_length: int = 20, count: int = 20, amplitude: int = 128, noise: int = 20,
             pulses: Optional[int] = None, random_count: bool = False,
-            sequence: Optional[_IntList] = None, saved_level: int = 100,
+            sequence: Optional[_IntList] = None, saved_level: Optional[int] = None,
             subset: Optional[_IntList] = None, subset_mode: int = 4,
-            subset_start: int = 1) -> dict[str, Any]:
+            subset_start: int = 1, seed: Optional[int] = None) -> dict[str, Any]:
     """Processes a series: the keys of `ardentix-cli process --json`."""
 
 def simulate(*, task: Union[str, int] = "detection", series: Union[str, int] = "unfixed-cut",
@@ -51,7 +53,9 @@ def simulate(*, task: Union[str, int] = "detection", series: Union[str, int] = "
              tmax: int = 181, pulses: Union[Tuple[int, int], Tuple[int, int, int], str, None] = None,
              noise: Union[Tuple[int, int, int], str] = (0, 29, 5), repeats: int = 100,
              create_level: Optional[int] = None, process_level: Optional[int] = None,
-             independent_noise: Optional[int] = None, threads: int = 0,
+             independent_noise: Optional[int] = None, amplitude: int = 128, count: int = 20,
+             etalon_length: int = 20, alphabet: Optional[_Etalons] = None,
+             seed: Optional[int] = None, threads: int = 0,
              progress: Optional[Callable[[int, int], Any]] = None) -> SimulationResult:
     """A statistical simulation: the keys of `ardentix-cli simulate --json`."""
 

@@ -35,10 +35,10 @@ void readSeriesOptions(Keywords& k, batch::SeriesOptions& o, bool full) {
     k.integer("pulses", o.pulses);
     k.flag("random_count", o.randomCount);
     k.list("sequence", o.sequence);
-    k.integer("saved_level", o.savedLevel, &batch::kSavedLevelRange);
     k.list("subset", o.subset);
     k.integer("subset_mode", o.subsetMode, &batch::kSubsetModeRange);
     k.integer("subset_start", o.subsetStart, &batch::kSubsetStartRange);
+    k.integer("seed", o.seed);
 }
 
 // The command line's exclusions, by the keywords given.
@@ -108,12 +108,12 @@ void failedRun(const std::string& what, const nlohmann::json& messages) {
 
 py::object alphabet(const py::args& args, const py::kwargs& kwargs) {
     const py::kwargs kw =
-        withPositional("alphabet", args, kwargs, {"amplitude", "count", "length"});
+        withPositional("alphabet", args, kwargs, {"amplitude", "count", "etalon_length"});
     Keywords k(kw);
     batch::SeriesOptions o;
     k.integer("amplitude", o.amplitude);
     k.integer("count", o.count, &batch::kAlphabetCountRange);
-    k.integer("length", o.etalonLength, &batch::kAlphabetLengthRange);
+    k.aliased("etalon_length", "length", o.etalonLength, &batch::kAlphabetLengthRange);
     k.finish("alphabet");
     batch::validateAlphabetEnergies(o);
     platform::ConsoleWindow window(false);
@@ -134,6 +134,7 @@ py::object generate(const py::args& args, const py::kwargs& kwargs) {
     Keywords k(kw);
     batch::SeriesOptions o;
     readSeriesOptions(k, o, true);
+    k.aliased("create_level", "saved_level", o.savedLevel, &batch::kSavedLevelRange);
     const py::object alphabetValue = k.object("alphabet");
     k.finish("generate");
     checkExclusions(kw, !alphabetValue.is_none(), false);
@@ -150,6 +151,7 @@ py::object generate(const py::args& args, const py::kwargs& kwargs) {
         platform::ConsoleWindow window(false);
         const auto header = batch::generateFromOptions(window, o, std::move(etalons));
         report = header ? batch::seriesJson(*header) : nlohmann::json::object();
+        report["seed"] = batch::seedJson(o.seed);
         report["messages"] = batch::messagesJson(window);
         if (!header)
             report["failed"] = true;
@@ -172,7 +174,7 @@ py::object process(const py::args& args, const py::kwargs& kwargs) {
     k.text("task", o.task);
     k.text("series", o.seriesKind);
     k.list("etalons", o.etalons);
-    k.integer("create_level", o.createLevel);
+    k.aliased("create_level", "saved_level", o.createLevel, &batch::kSavedLevelRange);
     k.integer("process_level", o.processLevel);
     k.tuples("tuples", o.tuples);
     k.integer("current_tuple", o.currentTuple);
@@ -185,6 +187,7 @@ py::object process(const py::args& args, const py::kwargs& kwargs) {
     const py::object samplesValue = k.object("samples");
     const py::object alphabetValue = k.object("alphabet");
     k.finish("process");
+    o.amplitudeGiven = kw.contains("amplitude") && !kw["amplitude"].is_none();
     checkExclusions(kw, !alphabetValue.is_none(), !samplesValue.is_none());
     if (!samplesValue.is_none() && !isPath(samplesValue))
         for (const char* option : {"input_format", "column"})

@@ -23,7 +23,11 @@ std::optional<py::int_> asInteger(const py::handle& value) {
     return py::reinterpret_steal<py::int_>(index);
 }
 
-std::string integerText(const py::handle& item, const std::string& keyword) {
+// An item of a list: an integer, or an etalon's letter (one character, which the list's parser
+// checks); any other text is of the wrong type.
+std::string itemText(const py::handle& item, const std::string& keyword) {
+    if (py::isinstance<py::str>(item) && py::len(item) == 1)
+        return item.cast<std::string>();
     const auto number = asInteger(item);
     if (!number)
         throw py::type_error(optionName(keyword) + ": not a number: '" + shown(item) + "'");
@@ -38,7 +42,7 @@ std::string joined(const py::handle& value, const std::string& keyword, const ch
     std::string out;
     bool first = true;
     for (const py::handle item : value) {
-        out += (first ? "" : separator) + integerText(item, keyword);
+        out += (first ? "" : separator) + itemText(item, keyword);
         first = false;
     }
     return out;

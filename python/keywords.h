@@ -44,8 +44,21 @@ class Keywords {
     void real(const char* keyword, std::optional<double>& target);
     void text(const char* keyword, std::string& target);
     void flag(const char* keyword, bool& target);
-    // A sequence of integers as "1,2,3" (a text is taken as it is).
+    // A sequence of integers (or etalon letters) as "1,2,3" (a text is taken as it is).
     void list(const char* keyword, std::string& target);
+    // One option under two keywords, its name and an older one: either, not both (the
+    // command line's message: the option given twice); the messages name the option by its
+    // name, as the command line's do.
+    template <class T>
+    void aliased(const char* keyword, const char* older, T& target,
+                 const app::batch::OptionRange* range = nullptr) {
+        if (given(keyword) && given(older))
+            throw app::batch::UsageError(optionName(keyword) +
+                                         ": At Most 1 required but received 2");
+        if (given(older))
+            kwargs_[keyword] = take(older);
+        integer(keyword, target, range);
+    }
     // A sequence of sequences as "1,2;3,4".
     void tuples(const char* keyword, std::string& target);
     // A tuple as "a:b" or "a:b:c".

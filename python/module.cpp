@@ -12,14 +12,15 @@ namespace py = pybind11;
 
 namespace {
 
-const char* const kAlphabetDoc = R"(alphabet(amplitude=128, count=20, length=20) -> numpy.ndarray
+const char* const kAlphabetDoc =
+    R"(alphabet(amplitude=128, count=20, etalon_length=20) -> numpy.ndarray
 
 The etalon alphabet made from fresh stream states, as `ardentix-cli alphabet` makes it: an int16
-array of shape (count, length), row m holding etalon m + 1.
+array of shape (count, etalon_length), row m holding etalon m + 1.
 
-amplitude  etalon amplitude A (int16)
-count      number of etalons M, 1..1000
-length     etalon length L, 1..10000
+amplitude      etalon amplitude A (int16)
+count          number of etalons M, 1..1000
+etalon_length  etalon length L, 1..10000 (length= is the older name)
 
 Raises ValueError (TypeError for a value of the wrong type) with the command line's message,
 e.g. for an amplitude whose etalon energies 32 bits cannot hold.)";
@@ -29,13 +30,15 @@ Series keywords (the command line's defaults):
   length=1200, tmin=40, tmax=181, etalon_length=20, count=20, amplitude=128, noise=20
   pulses=None        pulse count K (default: the middle of the feasible range)
   random_count=False draw the pulse count at random (excludes pulses)
-  sequence=None      etalon of each pulse, e.g. [1, 2, 3] (padded with 1)
-  saved_level=100    saved energy level 0..100 of cut-off pulses
-  subset=None        subset embedded in the series, e.g. [1, 2, 3]
+  sequence=None      etalon of each pulse, e.g. [1, 2, 3] or "a,b,c" (padded with 1)
+  subset=None        subset embedded in the series, e.g. [1, 2, 3] or ["a", "b", "c"]
   subset_mode=4      1 single random, 2 single fixed, 3 multiple random, 4 complete, 5 shifted
   subset_start=1     1-based pulse where embedding starts
   alphabet=None      own etalons: an (M, L) array-like or a file (JSON/CSV/TSV); excludes
                      count and etalon_length
+  seed=None          start the random streams from states derived from this 0..2**64-1
+                     (default: the fixed initial states); echoed as "seed"
+Etalons are named by number or by the letter the program shows for them ("a" is etalon 1).
 )";
 
 const char* const kGenerateDoc = R"(generate(**options) -> dict
@@ -43,7 +46,11 @@ const char* const kGenerateDoc = R"(generate(**options) -> dict
 One noisy series from fresh stream states, as `ardentix-cli generate --json` makes it: a dict
 with its keys (seriesLength, tmin, tmax, etalonLength, pulses, minPulses, maxPulses, noiseLevel,
 amplitude, pure, noisy, truth, messages); "pure" and "noisy" are int16 arrays, "truth" a
-structured array (start, etalon, cutBegin, cutEnd, startMin, startMax).
+structured array (start, etalon, cutBegin, cutEnd, startMin, startMax); "seed" is the seed
+or None.
+
+  create_level=100   saved energy level 0..100 of the generated cut-off pulses (saved_level= is
+                     the older name)
 )";
 
 const char* const kProcessDoc = R"(process(samples=None, *, alphabet=None, **options) -> dict
@@ -65,16 +72,18 @@ Processing keywords (the command line's defaults):
   series="unfixed-cut"  fixed-whole, fixed-cut, unfixed-whole, unfixed-cut, fixed-tuples,
                         unfixed-tuples or a code
   etalons=None          required etalons, e.g. [1, 3, 5] (default: 1 for detection, all else)
-  create_level=75, process_level=75   saved levels of cut-off kinds
+  create_level=75, process_level=75   saved levels of cut-off kinds (saved_level= is the older
+                        name of create_level)
   tuples=None           stored tuples for tuple recognition, e.g. [[1, 2], [3, 4]]
   current_tuple=1       1-based tuple embedded in the series
   proceeding=1          1 complete, 2 probably shifted complete
   json_samples="auto"   repeat the samples: auto, always or never
   threads=1             threads for the local fits of a long recording (results do not depend
                         on it)
-With samples, the options that only shape generation (length, amplitude, noise, random_count,
-sequence, saved_level, subset_mode, subset_start, create_level) are refused, and pulses is given
-exactly when the procedure searches a known number of pulses.
+With samples, the options that only shape generation (length, noise, random_count, sequence,
+saved_level, subset_mode, subset_start, create_level, seed) are refused, and pulses is given
+exactly when the procedure searches a known number of pulses; amplitude scales the built-in
+etalons (refused with an own alphabet).
 
 The interpreter lock is released while the engine works. Raises ValueError (TypeError for a
 value of the wrong type) with the command line's one-line message; nothing half-done is returned.
@@ -84,7 +93,7 @@ const char* const kSimulateDoc = R"(simulate(**options) -> SimulationResult
 
 A statistical simulation as `ardentix-cli simulate --json` runs it, from fresh stream states:
 a dict (SimulationResult) with its keys (grid, kinds, tables, measures, simulationStartTime,
-simulationEndTime, elapsedSeconds, independentNoiseSeed, messages). grid["pulses"] and
+simulationEndTime, elapsedSeconds, independentNoiseSeed, seed, messages). grid["pulses"] and
 grid["noiseLevels"] are int64 arrays; each table (restoring, detection, recognition) is a 2-D
 int64 array, rows the noise levels and columns the pulse counts.
 
@@ -96,6 +105,11 @@ Keywords (the command line's defaults):
   repeats=100
   create_level=None, process_level=None   default 75 for cut-off kinds, else 100
   independent_noise=None seed of the independent 64-bit noise generator
+  amplitude=128, count=20, etalon_length=20   the built-in alphabet
+  alphabet=None          own etalons: an (M, L) array-like or a file (JSON/CSV/TSV); excludes
+                         count and etalon_length
+  seed=None              start the random streams from states derived from this 0..2**64-1
+Etalons (etalons, subset, tuples) are named by number or letter ("a" is etalon 1).
   threads=0              worker threads (0: all hardware threads); results do not depend on it
   progress=None          a callable progress(done, total), called on this thread while the run
                          goes on; if it raises, the run stops between cycles and the exception

@@ -38,6 +38,27 @@ void readSimulateOptions(Keywords& k, batch::SimulateOptions& o) {
     k.integer("create_level", o.createLevel, &batch::kLevelRange);
     k.integer("process_level", o.processLevel, &batch::kLevelRange);
     k.integer("independent_noise", o.independentNoise);
+    k.integer("amplitude", o.amplitude);
+    k.integer("count", o.count);
+    k.integer("etalon_length", o.etalonLength);
+    k.integer("seed", o.seed);
+}
+
+// The alphabet keyword: a file's name, read as --alphabet reads it, or an (M, L) array; it
+// excludes the count and the etalon length, as on the command line.
+void readSimulateAlphabet(const py::kwargs& kw, const py::object& value,
+                          batch::SimulateOptions& o) {
+    if (value.is_none())
+        return;
+    for (const char* keyword : {"count", "etalon_length"})
+        if (kw.contains(keyword) && !kw[keyword].is_none())
+            throw batch::UsageError(optionName(keyword) + " excludes --alphabet");
+    if (py::isinstance<py::str>(value) || py::hasattr(value, "__fspath__")) {
+        o.alphabet = py::str(py::module_::import("os").attr("fspath")(value)).cast<std::string>();
+        return;
+    }
+    for (const series::PulseHeader& e : alphabetOf(value))
+        o.alphabetSamples.emplace_back(e.lpData.get(), e.lpData.get() + e.wSize);
 }
 
 // Runs `run` on a worker thread; the caller's thread (holding the interpreter lock on entry)
@@ -127,7 +148,9 @@ py::object simulate(const py::args& args, const py::kwargs& kwargs) {
     unsigned threads = 0;
     k.integer("threads", threads);
     const py::object progress = k.object("progress");
+    const py::object alphabetValue = k.object("alphabet");
     k.finish("simulate");
+    readSimulateAlphabet(kw, alphabetValue, o);
     if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
         throw py::type_error("progress: expected a callable progress(done, total), got " +
                              py::str(progress).cast<std::string>());

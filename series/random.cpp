@@ -43,4 +43,38 @@ int16_t advanceRandom(int16_t state, uint64_t steps) {
     return static_cast<int16_t>((accA * s + accC) & kMask);
 }
 
+uint64_t splitMix64(uint64_t& state) {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+namespace {
+int16_t streamState(uint64_t& mixer) {
+    return static_cast<int16_t>(splitMix64(mixer) >> 49);  // the top 15 bits
+}
+}  // namespace
+
+RandomStreams seededStreams(uint64_t seed) {
+    uint64_t mixer = seed;
+    RandomStreams s;
+    s.position = streamState(mixer);
+    s.cutBegin = streamState(mixer);
+    s.cutEnd = streamState(mixer);
+    s.pulseCount = streamState(mixer);
+    s.subsetOffset = streamState(mixer);
+    s.subsetGaps = streamState(mixer);
+    s.noise = streamState(mixer);
+    return s;
+}
+
+LibraryRandom seededLibraryRandom(uint64_t seed) {
+    uint64_t mixer = seed;
+    for (int i = 0; i < 7; ++i)  // past the outputs seededStreams takes
+        splitMix64(mixer);
+    return LibraryRandom{static_cast<uint32_t>(splitMix64(mixer) >> 32)};
+}
+
 }  // namespace series

@@ -29,6 +29,16 @@ struct RandomStreams {
     bool operator==(const RandomStreams&) const = default;
 };
 
+// The next output of splitmix64 from `state`, which it advances: a well-mixed 64-bit value for
+// every state, so neighbouring seeds give unrelated outputs.
+uint64_t splitMix64(uint64_t& state);
+
+// The streams of a run seeded with `seed`: each generation and noise stream starts from 15 bits of
+// a successive splitmix64 output (every 15-bit state lies on the streams' single cycle of period
+// 2^15, so none is forbidden). The random-etalons stream keeps its fixed state: the alphabet is
+// the same for every seed, only the series and the noise change.
+RandomStreams seededStreams(uint64_t seed);
+
 // The runtime library's generator that draws etalon sequences: state = state * 214013 + 2531011
 // (mod 2^32), value = (state >> 16) AND 0x7FFF. Starts at 1.
 struct LibraryRandom {
@@ -38,5 +48,9 @@ struct LibraryRandom {
         return static_cast<int>((state >> 16) & 0x7FFFu);
     }
 };
+
+// The etalon-sequence generator of a run seeded with `seed` (every 32-bit state lies on its
+// single cycle of period 2^32). Drawn after the streams, so it is not one of their states.
+LibraryRandom seededLibraryRandom(uint64_t seed);
 
 }  // namespace series

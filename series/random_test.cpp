@@ -81,5 +81,36 @@ TEST(LibraryRandom, FirstValuesOfTheClassicGenerator) {
     EXPECT_EQ(r.next(), 6334);
 }
 
+// The reference output of splitmix64 from 0, and the states derived from two seeds: a change of
+// the mixing or of the order the streams take the outputs in would change every seeded result.
+TEST(SeededStreams, DeriveEveryStateFromSplitMix64) {
+    uint64_t state = 0;
+    EXPECT_EQ(splitMix64(state), 0xE220A8397B1DCDAFull);
+    struct Case {
+        uint64_t seed;
+        RandomStreams streams;
+        uint32_t library;
+    };
+    const Case cases[] = {
+        {0, {123, 28944, 14140, 866, 31813, 3484, 10725, 5697}, 3313767226u},
+        {42, {123, 24299, 5239, 9129, 11278, 1246, 28450, 7156}, 3438687726u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(seededStreams(c.seed), c.streams) << c.seed;
+        EXPECT_EQ(seededLibraryRandom(c.seed).state, c.library) << c.seed;
+    }
+}
+
+TEST(SeededStreams, KeepEveryStateInFifteenBitsAndTheEtalonStreamFixed) {
+    for (uint64_t seed : {uint64_t{1}, uint64_t{12345}, ~uint64_t{0}}) {
+        const RandomStreams s = seededStreams(seed);
+        EXPECT_EQ(s.randomEtalons, RandomStreams{}.randomEtalons);
+        for (int16_t v : {s.position, s.cutBegin, s.cutEnd, s.pulseCount, s.subsetOffset,
+                          s.subsetGaps, s.noise})
+            EXPECT_TRUE(v >= 0 && v <= 32767) << seed;
+        EXPECT_NE(s, seededStreams(seed + 1));
+    }
+}
+
 }  // namespace
 }  // namespace series

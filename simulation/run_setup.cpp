@@ -1,5 +1,8 @@
 #include "run_setup.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "series/alphabet.h"
 #include "series/selection.h"
 #include "series/series_header.h"
@@ -32,10 +35,27 @@ RestErrorHeaderPtr prepareSimulationRecord(platform::Window& window, const RunDe
     return record;
 }
 
+series::Alphabet alphabetOfSamples(const std::vector<std::vector<int16_t>>& rows) {
+    series::Alphabet alphabet(rows.size());
+    for (size_t m = 0; m < rows.size(); ++m) {
+        series::PulseHeader& e = alphabet[m];
+        e.wSize = e.wAllocated = static_cast<uint16_t>(rows[m].size());
+        e.wNumber = static_cast<uint16_t>(m + 1);
+        e.lpData = std::make_unique<int16_t[]>(rows[m].size());
+        std::copy(rows[m].begin(), rows[m].end(), e.lpData.get());
+    }
+    return alphabet;
+}
+
 bool prepareRun(platform::Window& window, const RunDescription& run, PreparedRun& p) {
+    if (run.seed)
+        p.streams = series::seededStreams(*run.seed);
     series::Alphabet alphabet;
-    series::makeEtalonsAlphabet(window, run.amplitude, run.alphabetSize, run.etalonLength, alphabet,
-                                p.streams.randomEtalons);
+    if (run.etalonSamples.empty())
+        series::makeEtalonsAlphabet(window, run.amplitude, run.alphabetSize, run.etalonLength,
+                                    alphabet, p.streams.randomEtalons);
+    else
+        alphabet = alphabetOfSamples(run.etalonSamples);
     p.alphabet = std::move(alphabet);
     p.header = prepareSeriesRecord(window, run, nullptr);
     if (!p.header)

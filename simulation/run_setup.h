@@ -67,6 +67,12 @@ struct RunDescription {
     uint16_t createLevel = kRunDefaults.cutOffSavedLevel;  // as the cut-off kind above
     uint16_t processLevel = kRunDefaults.cutOffSavedLevel;
     std::optional<uint64_t> independentNoise;  // the seed of independent noise
+    // The seed the generation and noise streams start from (seededStreams); none: the fixed
+    // initial states.
+    std::optional<uint64_t> seed;
+    // The etalons' samples, alphabetSize rows of etalonLength, when the run takes its own pulse
+    // shapes; empty: the alphabet drawn from (amplitude, alphabetSize, etalonLength).
+    std::vector<std::vector<int16_t>> etalonSamples;
 
     uint64_t cycles() const { return uint64_t{pulseCount} * noiseCount * uint16_t(repeats); }
 };
@@ -83,12 +89,15 @@ RestErrorHeaderPtr prepareSimulationRecord(platform::Window& window, const RunDe
 
 // Everything a run starts from.
 struct PreparedRun {
-    series::RandomStreams streams;   // fresh
-    series::Alphabet alphabet;       // drawn from the fresh random-etalons stream
+    series::RandomStreams streams;   // fresh, or derived from the run's seed
+    series::Alphabet alphabet;       // the run's own, or drawn from the random-etalons stream
     series::SeriesHeaderPtr header;  // laid out, with the run's subset or tuples stored
     RestErrorHeaderPtr record;       // empty, with the grid
     std::vector<uint16_t> required;  // the required list
 };
+
+// The alphabet of these samples, one etalon a row, numbered from 1.
+series::Alphabet alphabetOfSamples(const std::vector<std::vector<int16_t>>& rows);
 
 // Prepares every record of the run in `prepared`; false when one could not be made (its
 // message is on `window`).
