@@ -39,8 +39,8 @@ struct CellSums {
     int64_t restoring = 0;     // restoring squared errors
     int64_t detection = 0;     // (Q + 256 H) / (2 Q) of every cycle
     int64_t mismatches = 0;    // wrongly recognised tuples
-    int64_t wrongEtalons = 0;  // true pulses whose found counterpart carries another etalon
     uint32_t cycles = 0;       // cycles summed
+    int64_t wrongEtalons = 0;  // true pulses whose found counterpart carries another etalon
     // Squares of the per-cycle measures, for their spread: a restoring error below 2^31 and a
     // detection term below 2^40 square to below 2^62 and 2^80, and 65535 cycles of them stay
     // far below 2^128; a cycle's wrong etalons (at most Q) square below 2^32.
@@ -52,8 +52,8 @@ struct CellSums {
         restoring += other.restoring;
         detection += other.detection;
         mismatches += other.mismatches;
-        wrongEtalons += other.wrongEtalons;
         cycles += other.cycles;
+        wrongEtalons += other.wrongEtalons;
         restoringSquares += other.restoringSquares;
         detectionSquares += other.detectionSquares;
         wrongEtalonSquares += other.wrongEtalonSquares;
