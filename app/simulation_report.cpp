@@ -1,5 +1,6 @@
 #include "simulation_report.h"
 
+#include <array>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -12,18 +13,39 @@ namespace app::batch {
 
 namespace {
 
-// An L x P table of cell values.
+constexpr const char* kTableNames[4] = {"restoring", "detection", "recognition", "etalon"};
+
+// L rows of P cells from the cells listed row by row.
 template <class Value>
-nlohmann::json cellTableJson(const SimulationReport& report, Value value) {
-    const simulation::RestErrorHeader& r = *report.record;
+nlohmann::json rowsJson(const std::vector<Value>& cells, uint16_t L, uint16_t P) {
     nlohmann::json rows = nlohmann::json::array();
-    for (uint16_t k = 0; k < r.wNoiseLevels; ++k) {
-        nlohmann::json row = nlohmann::json::array();
-        for (uint16_t j = 0; j < r.wVariousPulses; ++j)
-            row.push_back(value(k, j));
-        rows.push_back(row);
-    }
+    for (uint16_t k = 0; k < L; ++k)
+        rows.push_back(
+            std::vector<Value>(cells.begin() + size_t{k} * P, cells.begin() + (size_t{k} + 1) * P));
     return rows;
+}
+
+// The standard errors of every cell, row by row, one list per table in kTableNames order.
+std::array<std::vector<double>, 4> standardErrorTables(const SimulationReport& report) {
+    std::array<std::vector<double>, 4> tables;
+    for (uint16_t k = 0; k < report.record->wNoiseLevels; ++k)
+        for (uint16_t j = 0; j < report.record->wVariousPulses; ++j) {
+            const simulation::CellStatistics e = report.standardErrors(k, j);
+            tables[0].push_back(e.restoring);
+            tables[1].push_back(e.detection);
+            tables[2].push_back(e.recognition);
+            tables[3].push_back(e.etalon);
+        }
+    return tables;
+}
+
+nlohmann::json standardErrorsJson(const SimulationReport& report) {
+    const auto tables = standardErrorTables(report);
+    nlohmann::json out = nlohmann::json::object();
+    for (size_t t = 0; t < tables.size(); ++t)
+        out[kTableNames[t]] =
+            rowsJson(tables[t], report.record->wNoiseLevels, report.record->wVariousPulses);
+    return out;
 }
 
 }  // namespace
@@ -86,25 +108,8 @@ std::string simulationJson(const SimulationReport& report, bool pretty) {
          {{"restoring", tableJson(r.lpRestoringErrors(), L, P)},
           {"detection", tableJson(r.lpDetectionErrors, L, P)},
           {"recognition", tableJson(r.lpRecognitionErrors, L, P)},
-          {"etalon",
-           cellTableJson(report,
-                         [&](uint16_t k, uint16_t j) { return report.cell(k, j).wrongEtalons; })}}},
-        {"standardErrors",
-         {{"restoring", cellTableJson(report,
-                                      [&](uint16_t k, uint16_t j) {
-                                          return report.standardErrors(k, j).restoring;
-                                      })},
-          {"detection", cellTableJson(report,
-                                      [&](uint16_t k, uint16_t j) {
-                                          return report.standardErrors(k, j).detection;
-                                      })},
-          {"recognition", cellTableJson(report,
-                                        [&](uint16_t k, uint16_t j) {
-                                            return report.standardErrors(k, j).recognition;
-                                        })},
-          {"etalon",
-           cellTableJson(report, [&](uint16_t k,
-                                     uint16_t j) { return report.standardErrors(k, j).etalon; })}}},
+          {"etalon", rowsJson(report.wrongEtalonTable(), L, P)}}},
+        {"standardErrors", standardErrorsJson(report)},
         {"measures",
          {{"etEnergy", m.etEnergy},
           {"Rmin", m.Rmin},
@@ -114,8 +119,8 @@ std::string simulationJson(const SimulationReport& report, bool pretty) {
         {"simulationStartTime", static_cast<int64_t>(report.startTime)},
         {"simulationEndTime", static_cast<int64_t>(report.endTime)},
         {"elapsedSeconds", report.elapsedSeconds},
-        {"independentNoiseSeed",
-         report.independentNoiseSeed ? nlohmann::json(*report.independentNoiseSeed)
+        {"independentNoiseSeed", report.independentNoiseSeed
+                                     ? nlohmann::json(*report.independentNoiseSeed)
                                      : nlohmann::json()},
         {"messages", messages}};
     return pretty ? out.dump(1) : out.dump();
@@ -141,19 +146,11 @@ std::string simulationNpz(const SimulationReport& report) {
     table("restoring", [&](uint16_t k, uint16_t j) { return r.lpRestoringErrors()[k][j]; });
     table("detection", [&](uint16_t k, uint16_t j) { return r.lpDetectionErrors[k][j]; });
     table("recognition", [&](uint16_t k, uint16_t j) { return r.lpRecognitionErrors[k][j]; });
-    table("etalon", [&](uint16_t k, uint16_t j) { return report.cell(k, j).wrongEtalons; });
-    std::vector<double> se[4];
-    for (uint16_t k = 0; k < L; ++k)
-        for (uint16_t j = 0; j < P; ++j) {
-            const simulation::CellStatistics e = report.standardErrors(k, j);
-            se[0].push_back(e.restoring);
-            se[1].push_back(e.detection);
-            se[2].push_back(e.recognition);
-            se[3].push_back(e.etalon);
-        }
-    const char* names[4] = {"restoring_se", "detection_se", "recognition_se", "etalon_se"};
-    for (int t = 0; t < 4; ++t)
-        arrays.push_back(exporter::float64Array(names[t], shape, se[t]));
+    arrays.push_back(exporter::int64Array("etalon", shape, report.wrongEtalonTable()));
+    const auto errors = standardErrorTables(report);
+    for (size_t t = 0; t < errors.size(); ++t)
+        arrays.push_back(
+            exporter::float64Array(std::string(kTableNames[t]) + "_se", shape, errors[t]));
     return exporter::npzBytes(arrays);
 }
 
