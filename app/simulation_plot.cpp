@@ -61,8 +61,8 @@ void checkPlotOptions(const PlotOptions& o) {
     if (o.file.empty())
         return;
     parseSize(o.size);
-    if (o.bounds && o.graph != "recognition")
-        throw UsageError("--bounds: the bound curves go with --graph recognition");
+    if (o.bounds && o.graph != "recognition" && o.graph != "etalon")
+        throw UsageError("--bounds: the bound curves go with --graph recognition or etalon");
     if (!exporter::isPictureFileName(o.file))
         throw UsageError("--plot: the picture's name must end in .png, .bmp or .pcx: " + o.file);
     exporter::AtomicFile probe;  // removed again when it goes out of scope
@@ -73,9 +73,11 @@ void checkPlotOptions(const PlotOptions& o) {
 void writeSimulationPlot(const PlotOptions& o, const RunDefinition& run,
                          const simulation::RestErrorHeader& record,
                          const simulation::GraphMeasures& measures, std::time_t start,
-                         std::time_t end) {
+                         std::time_t end, const std::vector<int64_t>& wrongEtalons) {
     if (o.file.empty())
         return;
+    if (wrongEtalons.size() != size_t{record.wVariousPulses} * record.wNoiseLevels)
+        throw std::runtime_error("--plot: the wrongly assigned etalons do not fit the grid");
     const PlotSize size = parseSize(o.size);
     PreparedRun prepared(false);
     if (!prepareRun(run, prepared))
@@ -87,8 +89,11 @@ void writeSimulationPlot(const PlotOptions& o, const RunDefinition& run,
     header.wNoiseLevel = static_cast<int16_t>(run.noiseFrom + (run.noiseCount - 1) * run.noiseStep);
     render::SimulationGraphSettings settings;
     settings.amplitude = run.amplitude;
-    settings.graphKind =
-        render::graphKindFor(handlingCase(o.graph), o.view == "componentwise", o.bounds ? 1 : 0);
+    settings.graphKind = o.graph == "etalon"
+                             ? render::etalonGraphKind(o.view == "componentwise", o.bounds)
+                             : render::graphKindFor(handlingCase(o.graph),
+                                                    o.view == "componentwise", o.bounds ? 1 : 0);
+    settings.wrongEtalons = wrongEtalons.data();
     settings.fixedUpperBound = o.upperBound ? 1 : 0;
     settings.upperBound = o.upperBound.value_or(settings.upperBound);
     settings.startTime = start;

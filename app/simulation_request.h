@@ -40,11 +40,14 @@ bool runWholeSimulation(const RunDefinition& run, const SimulationControl& contr
 // P cells.
 using ReportTables = std::array<std::vector<std::vector<int32_t>>, 3>;
 
+// The report's wrongly assigned etalons, L rows of P cells.
+using EtalonTable = std::vector<std::vector<int64_t>>;
+
 // Writes the picture of a finished run from its report's tables, measures and times, as
 // writeSimulationPlot draws it from the run's own record. Throws UsageError for tables that do
 // not fit the run's grid, std::runtime_error when the picture cannot be drawn or written.
 void plotFromTables(const PlotOptions& options, const RunDefinition& run,
-                    const ReportTables& tables, const simulation::GraphMeasures& measures,
-                    std::time_t start, std::time_t end);
+                    const ReportTables& tables, const EtalonTable& etalon,
+                    const simulation::GraphMeasures& measures, std::time_t start, std::time_t end);
 
 }  // namespace app::batch

@@ -14,7 +14,8 @@ namespace cli {
 namespace {
 
 constexpr const char* kFormat = "ardentix-simulation-partial";
-constexpr int kVersion = 1;
+// Version 2 added the wrongly assigned etalons and the sums of squares of every cell.
+constexpr int kVersion = 2;
 
 nlohmann::json messagesJson(const std::vector<platform::Message>& messages) {
     nlohmann::json out = nlohmann::json::array();
@@ -63,6 +64,43 @@ std::string differences(const nlohmann::json& a, const nlohmann::json& b) {
     return text;
 }
 
+using Wide = simulation::CellSums::Wide;
+
+// A sum of squares as decimal digits: JSON numbers stop at 64 bits.
+std::string wideText(Wide v) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(v % 10)));
+        v /= 10;
+    } while (v != 0);
+    return digits;
+}
+
+Wide wideFrom(const nlohmann::json& value, const char* key) {
+    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
+    if (text.empty() || text.size() > 39 || text.find_first_not_of("0123456789") != text.npos)
+        throw std::runtime_error(std::string("'") + key + "' holds " + io::jsonExcerpt(value) +
+                                 ", not a decimal sum");
+    Wide v = 0;
+    for (const char c : text) {
+        const Wide next = v * 10 + Wide(c - '0');
+        if (next / 10 != v)
+            throw std::runtime_error(std::string("'") + key + "' holds a sum beyond 128 bits");
+        v = next;
+    }
+    return v;
+}
+
+std::vector<Wide> wideList(const nlohmann::json& json, const char* key) {
+    const nlohmann::json& list = member(json, key);
+    if (!list.is_array())
+        throw std::runtime_error(std::string("'") + key + "' is not a list");
+    std::vector<Wide> out;
+    for (const nlohmann::json& v : list)
+        out.push_back(wideFrom(v, key));
+    return out;
+}
+
 }  // namespace
 
 std::string exactDoubleText(double value) {
@@ -83,18 +121,21 @@ double exactDoubleFrom(const std::string& text) {
 
 nlohmann::json partialJson(const PartialResult& p) {
     nlohmann::json cells = {{"first", p.firstCell}};
-    nlohmann::json cycles = nlohmann::json::array(), restoring = nlohmann::json::array(),
-                   detection = nlohmann::json::array(), mismatches = nlohmann::json::array();
+    const char* keys[] = {"cycles",           "restoring",         "detection",
+                          "mismatches",       "wrongEtalons",      "restoringSquares",
+                          "detectionSquares", "wrongEtalonSquares"};
+    for (const char* key : keys)
+        cells[key] = nlohmann::json::array();
     for (const simulation::CellSums& s : p.sums) {
-        cycles.push_back(s.cycles);
-        restoring.push_back(s.restoring);
-        detection.push_back(s.detection);
-        mismatches.push_back(s.mismatches);
+        cells["cycles"].push_back(s.cycles);
+        cells["restoring"].push_back(s.restoring);
+        cells["detection"].push_back(s.detection);
+        cells["mismatches"].push_back(s.mismatches);
+        cells["wrongEtalons"].push_back(s.wrongEtalons);
+        cells["restoringSquares"].push_back(wideText(s.restoringSquares));
+        cells["detectionSquares"].push_back(wideText(s.detectionSquares));
+        cells["wrongEtalonSquares"].push_back(s.wrongEtalonSquares);
     }
-    cells["cycles"] = cycles;
-    cells["restoring"] = restoring;
-    cells["detection"] = detection;
-    cells["mismatches"] = mismatches;
     nlohmann::json out = {
         {"format", kFormat},
         {"version", kVersion},
@@ -150,9 +191,15 @@ PartialResult partialFromJson(const nlohmann::json& j) {
     const auto restoring = integerList<int64_t>(cells, "restoring");
     const auto detection = integerList<int64_t>(cells, "detection");
     const auto mismatches = integerList<int64_t>(cells, "mismatches");
-    if (restoring.size() != counts.size() || detection.size() != counts.size() ||
-        mismatches.size() != counts.size())
-        throw std::runtime_error("its cell lists differ in length");
+    const auto wrongEtalons = integerList<int64_t>(cells, "wrongEtalons");
+    const auto restoringSquares = wideList(cells, "restoringSquares");
+    const auto detectionSquares = wideList(cells, "detectionSquares");
+    const auto wrongEtalonSquares = integerList<int64_t>(cells, "wrongEtalonSquares");
+    for (const size_t size :
+         {restoring.size(), detection.size(), mismatches.size(), wrongEtalons.size(),
+          restoringSquares.size(), detectionSquares.size(), wrongEtalonSquares.size()})
+        if (size != counts.size())
+            throw std::runtime_error("its cell lists differ in length");
     // Each cell must hold exactly the cycles of the range that fall into it.
     const uint64_t touched =
         p.cycles.size() == 0 ? 0 : (p.cycles.end - 1) / u - p.cycles.begin / u + 1;
@@ -164,7 +211,16 @@ PartialResult partialFromJson(const nlohmann::json& j) {
             std::min(p.cycles.end, cellBegin + u) - std::max(p.cycles.begin, cellBegin);
         if (counts[i] != inside)
             throw std::runtime_error("its cells do not match its " + cycleText(p.cycles));
-        p.sums.push_back({restoring[i], detection[i], mismatches[i], counts[i]});
+        simulation::CellSums sums;
+        sums.restoring = restoring[i];
+        sums.detection = detection[i];
+        sums.mismatches = mismatches[i];
+        sums.wrongEtalons = wrongEtalons[i];
+        sums.cycles = counts[i];
+        sums.restoringSquares = restoringSquares[i];
+        sums.detectionSquares = detectionSquares[i];
+        sums.wrongEtalonSquares = wrongEtalonSquares[i];
+        p.sums.push_back(sums);
     }
 
     const bool last = p.cycles.size() > 0 && p.cycles.end == p.gridCycles;
@@ -339,6 +395,7 @@ std::optional<MergedRun> mergePartials(platform::Window& window,
     report.messages.insert(report.messages.begin(), setup.begin(), setup.end());
     simulation::writeCellTables(*merged.record, cells);
     merged.record->ifComplete = 1;
+    report.cells = std::move(cells);
     report.record = merged.record.get();
     report.independentNoiseSeed = run.independentNoise;
     report.seed = run.seed;

@@ -47,9 +47,9 @@ PartialResult partialFromJson(const nlohmann::json& json);
 std::string exactDoubleText(double value);
 double exactDoubleFrom(const std::string& text);
 
-// The largest partial read: about 640 thousand cells of four exact sums each, as the partial
-// file writes them (a number a line, about 100 bytes a cell).
-inline constexpr size_t kMaxPartialBytes = size_t{64} << 20;
+// The largest partial read: about 640 thousand cells of eight exact sums each, as the partial
+// file writes them (a number a line, about 200 bytes a cell).
+inline constexpr size_t kMaxPartialBytes = size_t{128} << 20;
 
 // A partial read from a file or a message: its name (file name or rank) and either the
 // partial or what is wrong with it.

@@ -108,6 +108,7 @@ const char* const kGrids[] = {
     "--task recognition --series fixed-whole --etalons 1,3,5",
     "--task recognition --series unfixed-whole --etalons 2,4,6,8,10,12,14,16",
     "--task joint --series fixed-cut --etalons 1,2",
+    "--task joint --series unfixed-whole --etalons 1,2,3 --independent-noise 9",
     "--task series-processing --series unfixed-cut --etalons 1,2",
     "--task detection --series fixed-tuples --subset 3,5,7 --subset-mode 1",
     "--task detection --series unfixed-tuples --subset 2,4 --subset-mode 5",
@@ -167,9 +168,16 @@ TEST(CliShards, PartialHoldsTheRunAndFullPrecisionSums) {
     EXPECT_EQ(first["cycles"]["end"], last["cycles"]["begin"]);
     EXPECT_EQ(last["cycles"]["end"], 12);
     EXPECT_EQ(last["cycles"]["grid"], 12);
-    for (const char* sums : {"restoring", "detection", "mismatches"})
+    for (const char* sums :
+         {"restoring", "detection", "mismatches", "wrongEtalons", "wrongEtalonSquares"})
         for (const auto& v : first["cells"][sums])
             EXPECT_TRUE(v.is_number_integer()) << sums;
+    // Sums of squares may pass 64 bits: decimal texts.
+    for (const char* sums : {"restoringSquares", "detectionSquares"}) {
+        ASSERT_EQ(first["cells"][sums].size(), first["cells"]["cycles"].size()) << sums;
+        for (const auto& v : first["cells"][sums])
+            EXPECT_TRUE(v.is_string()) << sums;
+    }
     // The normalisations come from the shard that ran the last cycle.
     EXPECT_FALSE(first.contains("measures"));
     ASSERT_TRUE(last.contains("measures"));
@@ -192,6 +200,10 @@ TEST(CliShards, PartialResultsRoundTripExactly) {
     p.gridCycles = 6;
     p.firstCell = 0;
     p.sums = {{INT64_MAX - 1, (int64_t{1} << 62) + 1, 1, 1}, {-5, 0, 3, 3}};
+    p.sums[0].wrongEtalons = 7;
+    p.sums[0].wrongEtalonSquares = INT64_MAX;
+    p.sums[0].restoringSquares = ~simulation::CellSums::Wide{0};  // 2^128 - 1, 39 digits
+    p.sums[1].detectionSquares = simulation::CellSums::Wide{UINT64_MAX} * 1000 + 1;
     simulation::GraphMeasures m;
     m.etEnergy = 72000;
     m.Rmin = -1234567;
@@ -248,6 +260,12 @@ TEST(CliMerge, RefusesPartialsThatAreNotTheShardsOfOneRun) {
                                        [](nlohmann::json& j) { j["shard"]["index"] = 1; });
     const fs::path fraction = edited(two[1], folder / "fraction.json",
                                      [](nlohmann::json& j) { j["cells"]["restoring"][0] = 1.5; });
+    const fs::path squareNumber =
+        edited(two[1], folder / "square-number.json",
+               [](nlohmann::json& j) { j["cells"]["restoringSquares"][0] = 12; });
+    const fs::path squareWide = edited(two[1], folder / "square-wide.json", [](nlohmann::json& j) {
+        j["cells"]["detectionSquares"][0] = "340282366920938463463374607431768211456";  // 2^128
+    });
     const fs::path shifted = edited(two[1], folder / "shifted.json", [](nlohmann::json& j) {
         j["cycles"]["begin"] = j["cycles"]["begin"].get<int>() - 1;
     });
@@ -279,6 +297,10 @@ TEST(CliMerge, RefusesPartialsThatAreNotTheShardsOfOneRun) {
         {a + " " + quoted(folder / "run.json"), {"run.json", "not a usable partial result"}},
         {a + " " + quoted(fraction), {fraction.string(), "not an integer"}},
         {a + " " + quoted(shifted), {shifted.string(), "cells do not match"}},
+        {a + " " + quoted(squareNumber),
+         {squareNumber.string(), "'restoringSquares' holds 12, not a decimal sum"}},
+        {a + " " + quoted(squareWide),
+         {squareWide.string(), "'detectionSquares' holds a sum beyond 128 bits"}},
         {a + " " + quoted(overflow), {overflow.string(), "number overflow parsing '1e400'"}},
         {a + " " + quoted(binary), {binary.string(), "line 1: byte 0x00 is not text"}},
     };

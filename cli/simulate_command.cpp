@@ -338,7 +338,7 @@ int runSimulate(const SimulateCommandOptions& o, MpiStarter startMpi) {
         throw UsageError("--shard and --partial go together");
     if (sharded && o.outputs.any())
         throw UsageError(
-            "a shard writes its --partial file only; merge writes --csv, --json and --plot");
+            "a shard writes its --partial file only; merge writes --csv, --json, --npz and --plot");
     if (o.mpi && sharded)
         throw UsageError("--mpi splits the run over the MPI ranks by itself; it takes no --shard");
     if (o.mpi && !startMpi)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -36,9 +37,11 @@ TEST(CliSimulate, CsvHasOneRowPerCellAndDoesNotDependOnThreads) {
     EXPECT_EQ(one.out, two.out);
     const auto rows = lines(one.out);
     ASSERT_EQ(rows.size(), 5u);
+    // The columns of old first, the wrongly assigned etalons and the standard errors after.
     EXPECT_EQ(rows[0],
               "pulses,noise,restoring,detection,recognition,restoring_norm,detection_rms,"
-              "recognition_rate");
+              "recognition_rate,etalon,etalon_rate,restoring_se,detection_se,recognition_se,"
+              "etalon_se");
     EXPECT_EQ(rows[1].rfind("6,0,", 0), 0u);
     EXPECT_EQ(rows[2].rfind("6,30,", 0), 0u);
     EXPECT_EQ(rows[3].rfind("10,0,", 0), 0u);
@@ -106,6 +109,64 @@ TEST(CliSimulate, JsonHoldsGridTablesKindsAndTimes) {
     }
     EXPECT_GT(j["simulationStartTime"].get<int64_t>(), 0);
     EXPECT_LE(j["simulationStartTime"].get<int64_t>(), j["simulationEndTime"].get<int64_t>());
+}
+
+// Recognition of single etalons never counts a wrong tuple; the etalon table counts the pulses
+// found with another etalon (all 20 etalons: fewer pulses than candidates). All pulses of a series
+// share one etalon and one verdict, so each cycle's share is 0 or 1 and its standard error is
+// sqrt(p (1 - p) / u).
+TEST(CliSimulate, EtalonTableAndStandardErrors) {
+    const CliRun r = simulate(
+        "--task recognition --series fixed-whole --pulses 6:10:4 --noise 0:2:400 --repeats 20 "
+        "--quiet --json -");
+    ASSERT_EQ(r.status, 0);
+    const auto j = nlohmann::json::parse(r.out);
+    const auto& etalon = j["tables"]["etalon"];
+    ASSERT_EQ(etalon.size(), 2u);
+    for (const char* table : {"restoring", "detection", "recognition", "etalon"}) {
+        ASSERT_EQ(j["standardErrors"][table].size(), 2u) << table;
+        ASSERT_EQ(j["standardErrors"][table][0].size(), 2u) << table;
+    }
+    const int pulses[] = {6, 10};
+    int64_t wrongAtNoise = 0;
+    for (size_t k = 0; k < 2; ++k)
+        for (size_t c = 0; c < 2; ++c) {
+            EXPECT_EQ(j["tables"]["recognition"][k][c], 0);
+            const int64_t wrong = etalon[k][c];
+            EXPECT_EQ(wrong % pulses[c], 0) << k << " " << c;
+            const double p = double(wrong) / (20.0 * pulses[c]);
+            EXPECT_NEAR(j["standardErrors"]["etalon"][k][c].get<double>(),
+                        std::sqrt(p * (1 - p) / 20), 1e-12);
+            EXPECT_EQ(j["standardErrors"]["recognition"][k][c], 0.0);
+            if (k == 1)
+                wrongAtNoise += wrong;
+        }
+    EXPECT_EQ(etalon[0], (nlohmann::json{0, 0}));  // without noise every etalon is found
+    EXPECT_GT(wrongAtNoise, 0);
+
+    // The default table of --graph etalon shows the shares the CSV's etalon_rate holds.
+    const CliRun table = simulate(
+        "--task recognition --series fixed-whole --pulses 6:10:4 --noise 0:2:400 --repeats 20 "
+        "--quiet --graph etalon");
+    ASSERT_EQ(table.status, 0);
+    const auto rows = lines(table.out);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0],
+              "recognition, known number of whole pulses: wrongly assigned etalons, share of the "
+              "true pulses");
+    char row[128];
+    std::snprintf(row, sizeof row, "%14d %7.4f %7.4f", 400, etalon[1][0].get<double>() / 120,
+                  etalon[1][1].get<double>() / 200);
+    EXPECT_EQ(rows[3], row);
+
+    // Long kind names stay whole in the caption.
+    const CliRun joint = simulate(
+        "--task joint --series fixed-whole --etalons 1,2 --pulses 6:6 --noise 0:1:5 --repeats 1 "
+        "--quiet --graph etalon");
+    ASSERT_EQ(joint.status, 0);
+    EXPECT_EQ(lines(joint.out)[0],
+              "joint detection and identification, known number of whole pulses: wrongly "
+              "assigned etalons, share of the true pulses");
 }
 
 TEST(CliSimulate, IndependentNoiseIsReproducibleAndDiffers) {

@@ -18,11 +18,12 @@ namespace cli {
 struct OutputOptions {
     std::string csv;   // FILE or "-" for stdout
     std::string json;  // FILE or "-" for stdout
+    std::string npz;   // FILE ending in .npz
     PlotOptions plot;
-    bool any() const { return !csv.empty() || !json.empty() || !plot.file.empty(); }
+    bool any() const { return !csv.empty() || !json.empty() || !npz.empty() || !plot.file.empty(); }
 };
 
-// Registers --csv, --json and the picture's options.
+// Registers --csv, --json, --npz and the picture's options.
 void addOutputOptions(CLI::App& cmd, OutputOptions& options);
 
 // The requested output files, opened (as temporary files beside their targets) when made, so
@@ -37,7 +38,7 @@ class SimulationOutputs {
 
   private:
     OutputOptions options_;
-    std::unique_ptr<AtomicFile> csv_, json_;
+    std::unique_ptr<AtomicFile> csv_, json_, npz_;
 };
 
 }  // namespace cli

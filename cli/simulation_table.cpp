@@ -12,10 +12,16 @@ const char* measureTitle(const std::string& graph) {
         return "restoring error, squared error / (2 Kmax (E - Rmin))";
     if (graph == "recognition")
         return "recognition error, wrongly recognised tuples per run";
+    if (graph == "etalon")
+        return "wrongly assigned etalons, share of the true pulses";
     return "detection error, sqrt(mean squared start error / (Tmax - L)^2)";
 }
 
-double cellValue(const simulation::CellValues& c, const std::string& graph) {
+double cellValue(const app::batch::SimulationReport& report, uint16_t k, uint16_t j,
+                 const std::string& graph) {
+    if (graph == "etalon")
+        return report.etalonShare(k, j);
+    const auto c = simulation::normalisedCell(*report.record, report.measures, k, j);
     if (graph == "restoring")
         return c.restoring;
     if (graph == "recognition")
@@ -29,9 +35,10 @@ std::string simulationTable(const app::batch::SimulationReport& report, const st
     const simulation::RestErrorHeader& r = *report.record;
     std::string text;
     char cell[64];
-    std::snprintf(cell, sizeof cell, "%s, %s: ", r.lpTaskName ? r.lpTaskName : "-",
-                  r.lpSeriesName ? r.lpSeriesName : "-");
-    text += cell;
+    // The names whole: "joint detection and identification, known number of whole pulses
+    // tuples" is longer than a cell.
+    text += std::string(r.lpTaskName ? r.lpTaskName : "-") + ", " +
+            (r.lpSeriesName ? r.lpSeriesName : "-") + ": ";
     text += measureTitle(graph);
     text += "\nnoise \\ pulses";
     for (uint16_t j = 0; j < r.wVariousPulses; ++j) {
@@ -43,7 +50,7 @@ std::string simulationTable(const app::batch::SimulationReport& report, const st
         std::snprintf(cell, sizeof cell, "%14d", int{r.lpNoiseLevels[k]});
         text += cell;
         for (uint16_t j = 0; j < r.wVariousPulses; ++j) {
-            const double v = cellValue(simulation::normalisedCell(r, report.measures, k, j), graph);
+            const double v = cellValue(report, k, j, graph);
             std::snprintf(cell, sizeof cell, " %7.4f", v);
             text += cell;
         }

@@ -8,7 +8,7 @@
 
 namespace cli {
 
-// `graph` is restoring, detection or recognition (as --graph).
+// `graph` is restoring, detection, recognition or etalon (as --graph).
 std::string simulationTable(const app::batch::SimulationReport& report, const std::string& graph);
 
 }  // namespace cli

@@ -55,6 +55,16 @@ py::object int64Table(const nlohmann::json& rows, size_t columns) {
     return out;
 }
 
+py::object float64Table(const nlohmann::json& rows, size_t columns) {
+    py::array_t<double> out(
+        {static_cast<py::ssize_t>(rows.size()), static_cast<py::ssize_t>(columns)});
+    auto cells = out.mutable_unchecked<2>();
+    for (size_t k = 0; k < rows.size(); ++k)
+        for (size_t j = 0; j < columns; ++j)
+            cells(k, j) = rows[k].at(j).get<double>();
+    return out;
+}
+
 }  // namespace
 
 py::object toPython(const nlohmann::json& j) {
@@ -119,6 +129,9 @@ py::dict simulationReport(const nlohmann::json& report) {
     py::dict tables = out["tables"];
     for (const auto& [name, rows] : report.at("tables").items())
         tables[py::str(name)] = int64Table(rows, columns);
+    py::dict errors = out["standardErrors"];
+    for (const auto& [name, rows] : report.at("standardErrors").items())
+        errors[py::str(name)] = float64Table(rows, columns);
     return out;
 }
 

@@ -92,10 +92,13 @@ value of the wrong type) with the command line's one-line message; nothing half-
 const char* const kSimulateDoc = R"(simulate(**options) -> SimulationResult
 
 A statistical simulation as `ardentix-cli simulate --json` runs it, from fresh stream states:
-a dict (SimulationResult) with its keys (grid, kinds, tables, measures, simulationStartTime,
-simulationEndTime, elapsedSeconds, independentNoiseSeed, seed, messages). grid["pulses"] and
-grid["noiseLevels"] are int64 arrays; each table (restoring, detection, recognition) is a 2-D
-int64 array, rows the noise levels and columns the pulse counts.
+a dict (SimulationResult) with its keys (grid, kinds, tables, standardErrors, measures,
+simulationStartTime, simulationEndTime, elapsedSeconds, independentNoiseSeed, seed,
+messages).
+grid["pulses"] and grid["noiseLevels"] are int64 arrays; each table (restoring, detection,
+recognition, etalon: the pulses assigned the wrong etalon) is a 2-D int64 array, rows the noise
+levels and columns the pulse counts; standardErrors holds, under the same names, float64 arrays
+of each cell's standard error in the units the graphs show.
 
 Keywords (the command line's defaults):
   task="detection", series="unfixed-cut", etalons=None, subset=None, tuples=None
@@ -125,9 +128,9 @@ const char* const kPlotDoc =
 Writes the error curves of a simulate() result as `ardentix-cli simulate --plot` saves them
 (.png, .bmp or .pcx by the name's extension).
 
-graph        restoring, detection or recognition
+graph        restoring, detection, recognition or etalon
 view         componentwise (one curve per pulse count) or summary
-bounds       with graph="recognition": the correlation bounds beside the curves
+bounds       with graph="recognition" or "etalon": the correlation bounds beside the curves
 upper_bound  a fixed top of the error axis (above 0), else rounded up from the largest value
 plot_size    "WxH", from 320x240 to 16384x16384
 )";

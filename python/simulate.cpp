@@ -215,10 +215,14 @@ py::object plot(const py::args& args, const py::kwargs& kwargs) {
                         .attr("asarray")(source[py::str(names[t])])
                         .attr("tolist")()
                         .cast<std::vector<std::vector<int32_t>>>();
+    const auto etalon = py::module_::import("numpy")
+                            .attr("asarray")(source[py::str("etalon")])
+                            .attr("tolist")()
+                            .cast<batch::EtalonTable>();
     const auto start = result[py::str("simulationStartTime")].cast<int64_t>();
     const auto end = result[py::str("simulationEndTime")].cast<int64_t>();
     py::gil_scoped_release release;
-    batch::plotFromTables(o, run, tables, measures, start, end);
+    batch::plotFromTables(o, run, tables, etalon, measures, start, end);
     return py::none();
 }
 

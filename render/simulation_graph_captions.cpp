@@ -38,6 +38,12 @@ std::string graphKindCaption(int32_t kind) {
         case kRecognitionAggregate:
         case kRecognitionAggregateBounds:
             return " recognition error, agregate form";
+        case kEtalonComponentwise:
+        case kEtalonComponentwiseBounds:
+            return " wrongly assigned etalons, componentwise case";
+        case kEtalonAggregate:
+        case kEtalonAggregateBounds:
+            return " wrongly assigned etalons, aggregate form";
         default:
             return "";
     }

@@ -138,10 +138,31 @@ std::vector<GraphCurve> graphCurves(int32_t kind, const simulation::RestErrorHea
                 return heightOfRatio(sum, P ? g.recognition[0] * P : 0, Z, H);
             });
             break;
+        case kEtalonComponentwise:
+        case kEtalonComponentwiseBounds:
+            if (g.wrongEtalons)
+                perPulseCount(kRightThenLower, [&](uint16_t k, uint16_t j) {
+                    return heightOfRatio(g.wrongEtalons[size_t(k) * P + j],
+                                         g.recognition[j] * r.wPulseValues[j], Z, H);
+                });
+            break;
+        case kEtalonAggregate:
+        case kEtalonAggregateBounds:
+            if (g.wrongEtalons)
+                aggregate(kRightThenLower, "S", [&](uint16_t k) {
+                    double sum = 0;
+                    for (uint16_t j = 0; j < P; ++j)
+                        sum += wrongEtalonShare(r, g, k, j);
+                    return heightOf(P ? sum / P : 0.0, Z, H);
+                });
+            break;
         default:
             break;
     }
-    if ((kind == kRecognitionComponentwiseBounds || kind == kRecognitionAggregateBounds) && L > 1) {
+    const bool bounds = kind == kRecognitionComponentwiseBounds ||
+                        kind == kRecognitionAggregateBounds || kind == kEtalonComponentwiseBounds ||
+                        kind == kEtalonAggregateBounds;
+    if (bounds && L > 1) {
         GraphCurve first, second;
         first.firstLevel = second.firstLevel = 1;
         first.strokes = second.strokes = kRightThenLower;

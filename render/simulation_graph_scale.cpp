@@ -23,6 +23,14 @@ int64_t thousandths(double v) {
 
 }  // namespace
 
+double wrongEtalonShare(const simulation::RestErrorHeader& r, const GraphNormalisers& g, uint16_t k,
+                        uint16_t j) {
+    if (!g.wrongEtalons)
+        return 0.0;
+    const double pulses = double(g.recognition[j]) * r.wPulseValues[j];
+    return ratio(double(g.wrongEtalons[size_t(k) * r.wVariousPulses + j]), pulses);
+}
+
 void computeGraphNormalisers(GraphNormalisers& out, const simulation::RestErrorHeader& r,
                              uint16_t n, const uint16_t* list, const series::SeriesHeader& s,
                              const simulation::GraphMeasures* known) {
@@ -91,6 +99,25 @@ int64_t provisionalAxisTop(int32_t kind, const simulation::RestErrorHeader& r,
             const double by =
                 P > 0 ? double(P) * double(g.detection[0]) * double(g.recognition[0]) : 0.0;
             return std::max<int64_t>(thousandths(std::max(0.24, std::sqrt(ratio(most, by)))), 50);
+        }
+        case kEtalonComponentwise:
+        case kEtalonComponentwiseBounds:
+        case kEtalonAggregate:
+        case kEtalonAggregateBounds: {
+            // Up to a half, as the recognition graphs, or higher to keep every point inside.
+            const bool each = kind == kEtalonComponentwise || kind == kEtalonComponentwiseBounds;
+            double most = 0;
+            for (uint16_t k = 0; k < L; ++k) {
+                double sum = 0;
+                for (uint16_t j = 0; j < P; ++j) {
+                    const double v = wrongEtalonShare(r, g, k, j);
+                    most = each ? std::max(most, v) : most;
+                    sum += v;
+                }
+                if (!each && P > 0)
+                    most = std::max(most, sum / P);
+            }
+            return std::max<int64_t>(500, thousandths(most));
         }
         default:
             return 500;

@@ -16,7 +16,13 @@ struct GraphNormalisers {
     int64_t* restoring = nullptr;        // P values: 2 Kmax (etEnergy - Rmin)
     int64_t* detection = nullptr;        // P values: D0 = (Tmax - len)^2
     int64_t* recognition = nullptr;      // P values: u, the repeats per cell
+    // The etalon graphs' counts, cell (k, j) at k * P + j, each over u times the pulse count.
+    const int64_t* wrongEtalons = nullptr;
 };
+
+// The share of cell (k, j)'s true pulses assigned the wrong etalon; 0 without counts.
+double wrongEtalonShare(const simulation::RestErrorHeader& record, const GraphNormalisers& g,
+                        uint16_t k, uint16_t j);
 
 // Fills the three arrays of P values (already filled with 1) and the measures: `known` when
 // given, else worked out from the series header's last series.

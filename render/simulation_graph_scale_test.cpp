@@ -162,6 +162,44 @@ TEST(SimulationGraphCurves, HeightsStrokesAndLabelsPerKind) {
     EXPECT_EQ(graphCurves(kRecognitionComponentwise, *r, *in.series, n.g, 250, H)[1].heights[1], H);
 }
 
+// The etalon graphs divide each cell's count by the cell's true pulses, u times its pulse
+// count, and raise the axis above a half only to keep every point inside.
+TEST(SimulationGraphCurves, EtalonSharesPerPulseCountAndAveraged) {
+    GraphInputs in;
+    Grid grid;
+    grid.P = 2;  // 6 and 8 pulses, u = 4: 24 and 32 true pulses a cell
+    grid.L = 3;
+    auto r = makeRecord(grid);
+    Normalised n(*r, in);
+    std::vector<int64_t> wrong = {0, 0, 6, 16, 0, 32};  // [k * P + j]
+    n.g.wrongEtalons = wrong.data();
+    const int32_t H = 200;
+    const auto curves = [&](int32_t kind, int64_t Z) {
+        return graphCurves(kind, *r, *in.series, n.g, Z, H);
+    };
+    for (bool bounds : {false, true}) {
+        auto c = curves(etalonGraphKind(true, bounds), 1000);
+        ASSERT_EQ(c.size(), bounds ? 4u : 2u);
+        EXPECT_EQ(c[0].heights, (std::vector<int32_t>{0, 50, 0}));     // 6 of 24
+        EXPECT_EQ(c[1].heights, (std::vector<int32_t>{0, 100, 200}));  // 16 of 32, 32 of 32
+        EXPECT_EQ(c[1].label, "8");
+        c = curves(etalonGraphKind(false, bounds), 1000);
+        ASSERT_EQ(c.size(), bounds ? 3u : 1u);
+        EXPECT_EQ(c[0].heights, (std::vector<int32_t>{0, 75, 100}));  // (0.25 + 0.5) / 2, 0.5
+        EXPECT_EQ(c[0].label, "S");
+    }
+    const auto top = [&](int32_t kind) { return provisionalAxisTop(kind, *r, n.g); };
+    EXPECT_EQ(top(kEtalonComponentwise), 1000);
+    EXPECT_EQ(top(kEtalonAggregateBounds), 500);
+    wrong[5] = 8;
+    EXPECT_EQ(top(kEtalonComponentwiseBounds), 500);
+    // Without counts there is nothing to draw; the recognition table is not read.
+    n.g.wrongEtalons = nullptr;
+    r->lpRecognitionErrors[1][0] = 4;
+    EXPECT_TRUE(curves(kEtalonComponentwise, 500).empty());
+    EXPECT_EQ(top(kEtalonComponentwise), 500);
+}
+
 TEST(SimulationGraphCurves, RecognitionBoundsFromTheSecondLevelOn) {
     GraphInputs in;
     Grid grid;

@@ -184,6 +184,7 @@ void prepare(PreparedGraphs& p, Surface& s, const ScreenLayout& layout,
     p.normalisers.restoring = p.restoring.get();
     p.normalisers.detection = p.detection.get();
     p.normalisers.recognition = p.recognition.get();
+    p.normalisers.wrongEtalons = settings.wrongEtalons;
     computeGraphNormalisers(p.normalisers, r, n, list, series, settings.measures);
     p.axisTop = axisTop(provisionalAxisTop(settings.graphKind, r, p.normalisers),
                         settings.fixedUpperBound, settings.upperBound);
@@ -214,6 +215,12 @@ int32_t graphKindFor(int32_t handling, int32_t view, int32_t bounds) {
         return componentwise ? kRecognitionComponentwiseBounds : kRecognitionAggregateBounds;
     }
     return componentwise ? kRestoredComponentwise : kRestoredAggregate;
+}
+
+int32_t etalonGraphKind(bool componentwise, bool bounds) {
+    if (bounds)
+        return componentwise ? kEtalonComponentwiseBounds : kEtalonAggregateBounds;
+    return componentwise ? kEtalonComponentwise : kEtalonAggregate;
 }
 
 int DrawDetectionArrayZ(platform::Window& window, Surface& s, const ScreenLayout& layout,

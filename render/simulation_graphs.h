@@ -29,12 +29,22 @@ enum SimGraphKind : int32_t {
     kRecognitionAggregate = 5,
     kRecognitionComponentwiseBounds = 12,
     kRecognitionAggregateBounds = 13,
+    // The batch tool's share of the true pulses assigned the wrong etalon, from counts the
+    // record does not hold (SimulationGraphSettings::wrongEtalons); the show choices never pick
+    // them.
+    kEtalonComponentwise = 20,
+    kEtalonAggregate = 21,
+    kEtalonComponentwiseBounds = 22,
+    kEtalonAggregateBounds = 23,
 };
 
 // The graph kind the " Show Statistical Simulation" choices select: handling case 2 detection,
 // 3 recognition (with or without the bound curves), anything else restoring error; view case 1
 // componentwise, anything else the summary view.
 int32_t graphKindFor(int32_t handlingCase, int32_t viewCase, int32_t boundsIncluded);
+
+// The graph kind of the wrongly assigned etalons.
+int32_t etalonGraphKind(bool componentwise, bool boundsIncluded);
 
 // What the graphs read from the application besides the records.
 struct SimulationGraphSettings {
@@ -49,6 +59,9 @@ struct SimulationGraphSettings {
     // The etalon energy and correlation bounds of the run; null: worked out from the series
     // record's last series (the batch tool keeps them, not the series).
     const simulation::GraphMeasures* measures = nullptr;
+    // For the etalon graph kinds: per cell the true pulses assigned the wrong etalon, cell (k, j)
+    // at k * P + j; null: no curves.
+    const int64_t* wrongEtalons = nullptr;
 };
 
 // Draws the graphs of `record` inside layout.workAreaRect with the font selected at the call as

@@ -56,6 +56,14 @@ int32_t restoringSquaredError(platform::Window&, const series::SeriesHeader& h) 
     return saturate32(sum);
 }
 
+uint16_t wrongEtalonCount(const series::SeriesHeader& h, uint16_t Q, uint16_t F) {
+    const uint16_t paired = std::min({Q, F, h.wPulsesCapacity});
+    uint16_t wrong = 0;
+    for (uint16_t m = 0; m < paired; ++m)
+        wrong += h.lpDetectedEtalon[m] != h.lpPulseEtalon[m] ? 1 : 0;
+    return wrong;
+}
+
 void writeCellTables(RestErrorHeader& record, const std::vector<CellSums>& cells) {
     const int64_t u = record.repeats & 0xFFFF;
     const uint16_t L = record.wNoiseLevels;

@@ -118,6 +118,9 @@ void processCycle(SharedRun& shared, WorkerSlot& slot, uint64_t cycle) {
         H += d * d;
     }
     result.detection = (Q + 256 * H) / (2 * int64_t{Q});
+    result.wrongEtalons = 0;
+    if (run.taskKind == series::kRecognition || run.taskKind == series::kJointDetection)
+        result.wrongEtalons = wrongEtalonCount(h, Q, F);
     result.mismatch = 0;
     if (run.taskKind == series::kTupleRecognition) {
         const int32_t A = outcome.hasResult ? outcome.result : h.wRecognizedSubset;

@@ -20,9 +20,10 @@ namespace simulation {
 
 // The measures of one cycle.
 struct CycleResult {
-    int32_t restoring = 0;  // restoringSquaredError
-    int64_t detection = 0;  // (Q + 256 H) / (2 Q)
-    uint8_t mismatch = 0;   // task kind 40: recognised tuple differs
+    int32_t restoring = 0;      // restoringSquaredError
+    int64_t detection = 0;      // (Q + 256 H) / (2 Q)
+    uint8_t mismatch = 0;       // task kind 40: recognised tuple differs
+    uint16_t wrongEtalons = 0;  // task kinds 2 and 4: pulses found with another etalon
 };
 
 // What one worker thread owns.

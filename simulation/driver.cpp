@@ -223,7 +223,11 @@ void runChunks(SharedRun& shared, std::vector<WorkerSlot>& slots, CyclePlanner& 
             cell.restoring += r.restoring;
             cell.detection += r.detection;
             cell.mismatches += r.mismatch;
+            cell.wrongEtalons += r.wrongEtalons;
             ++cell.cycles;
+            cell.restoringSquares += CellSums::Wide(uint64_t(r.restoring)) * uint64_t(r.restoring);
+            cell.detectionSquares += CellSums::Wide(uint64_t(r.detection)) * uint64_t(r.detection);
+            cell.wrongEtalonSquares += int64_t{r.wrongEtalons} * r.wrongEtalons;
         }
     }
 }

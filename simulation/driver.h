@@ -31,18 +31,32 @@ int statCutoffBrelling(platform::Window& window, RestErrorHeader* record, uint16
                        uint16_t createSavedLevel, uint16_t processSavedLevel,
                        series::SeriesHeader& seriesRecord, const SimulationContext& context);
 
-// The measures of one cell's cycles, summed: what the cell's table entries are made of.
+// The measures of one cell's cycles, summed: what the cell's table entries are made of, and
+// what the batch tool's further table and standard errors are made of. Every sum is exact
+// (integers), so cells summed in parts and folded equal cells summed at once.
 struct CellSums {
-    int64_t restoring = 0;   // restoring squared errors
-    int64_t detection = 0;   // (Q + 256 H) / (2 Q) of every cycle
-    int64_t mismatches = 0;  // wrongly recognised tuples
-    uint32_t cycles = 0;     // cycles summed
+    using Wide = unsigned __int128;
+    int64_t restoring = 0;     // restoring squared errors
+    int64_t detection = 0;     // (Q + 256 H) / (2 Q) of every cycle
+    int64_t mismatches = 0;    // wrongly recognised tuples
+    uint32_t cycles = 0;       // cycles summed
+    int64_t wrongEtalons = 0;  // true pulses whose found counterpart carries another etalon
+    // Squares of the per-cycle measures, for their spread: a restoring error below 2^31 and a
+    // detection term below 2^40 square to below 2^62 and 2^80, and 65535 cycles of them stay
+    // far below 2^128; a cycle's wrong etalons (at most Q) square below 2^32.
+    Wide restoringSquares = 0;
+    Wide detectionSquares = 0;
+    int64_t wrongEtalonSquares = 0;
 
     void add(const CellSums& other) {
         restoring += other.restoring;
         detection += other.detection;
         mismatches += other.mismatches;
         cycles += other.cycles;
+        wrongEtalons += other.wrongEtalons;
+        restoringSquares += other.restoringSquares;
+        detectionSquares += other.detectionSquares;
+        wrongEtalonSquares += other.wrongEtalonSquares;
     }
     bool operator==(const CellSums&) const = default;
 };
@@ -76,5 +90,10 @@ void writeCellTables(RestErrorHeader& record, const std::vector<CellSums>& cells
 
 // Squared distance between the clean series and the series rebuilt from the found pulses.
 int32_t restoringSquaredError(platform::Window& window, const series::SeriesHeader& header);
+
+// The true pulses m < Q whose found counterpart (the found pulse of the same index, as the
+// detection measure pairs them: m below the F pulses of the best chain) carries another etalon.
+// A true pulse without a counterpart counts as neither right nor wrong.
+uint16_t wrongEtalonCount(const series::SeriesHeader& header, uint16_t Q, uint16_t F);
 
 }  // namespace simulation

@@ -18,6 +18,7 @@ namespace {
 // The simulation written as one plain loop over the grid, on one series record.
 struct SequentialResult {
     std::vector<int32_t> restoring, detection, recognition;  // [k * P + j]
+    std::vector<int64_t> wrongEtalons;                       // [j * L + k], loop order
 };
 SequentialResult runSequentially(Sim& s) {
     platform::RecordingWindow window;
@@ -50,6 +51,7 @@ SequentialResult runSequentially(Sim& s) {
     SequentialResult out;
     out.restoring.assign(size_t{P} * L, 0);
     out.detection = out.recognition = out.restoring;
+    out.wrongEtalons.assign(size_t{P} * L, 0);
     const uint16_t Le = s.alphabet[s.list[0] - 1].wSize;
 
     for (uint16_t j = 0; j < P; ++j) {
@@ -132,6 +134,11 @@ SequentialResult runSequentially(Sim& s) {
                     H += d * d;
                 }
                 S2 += (Q + 256 * H) / (2 * Q);
+                // Recognition and joint detection: true pulses found with another etalon.
+                if (s.taskKind == 2 || s.taskKind == 4)
+                    for (uint16_t m = 0; m < Q && m < chains->wSeekingPulsesQuantity; ++m)
+                        if (s.header->lpDetectedEtalon[m] != s.header->lpPulseEtalon[m])
+                            ++out.wrongEtalons[size_t(j) * L + k];
                 if (s.taskKind == 40) {
                     const int32_t A =
                         outcome.hasResult ? outcome.result : s.header->wRecognizedSubset;
@@ -208,7 +215,8 @@ TEST(StatCutoffBrelling, SameResultsWithAnyThreadCountAndAsAPlainLoop) {
         Sim one(c.task, c.series, c.list, {2, 4}, {0, 25}, 5);
         Sim three(c.task, c.series, c.list, {2, 4}, {0, 25}, 5);
         Sim plain(c.task, c.series, c.list, {2, 4}, {0, 25}, 5);
-        for (Sim* s : {&one, &three, &plain})
+        Sim sums(c.task, c.series, c.list, {2, 4}, {0, 25}, 5);
+        for (Sim* s : {&one, &three, &plain, &sums})
             s->header->wSubsetMode = c.subsetMode;
         platform::RecordingWindow window;
         SimulationContext oneThread, threeThreads;
@@ -244,6 +252,14 @@ TEST(StatCutoffBrelling, SameResultsWithAnyThreadCountAndAsAPlainLoop) {
             }
         EXPECT_EQ(one.streams, plain.streams);
         expectSameSeries(*one.header, *plain.header);
+        // The cell sums behind the batch tool's etalon table count what the plain loop counts.
+        SimulationContext context = threeThreads;
+        context.streams = &sums.streams;
+        ShardResult whole;
+        ASSERT_EQ(simulateShard(sums.request(window, context), {}, whole), 1);
+        ASSERT_EQ(whole.sums.size(), size_t{P} * L);
+        for (size_t cell = 0; cell < whole.sums.size(); ++cell)
+            EXPECT_EQ(whole.sums[cell].wrongEtalons, expected.wrongEtalons[cell]) << cell;
         EXPECT_EQ(one.record->wTaskKind, c.task);
         EXPECT_EQ(one.record->wSeriesKind, c.series);
         EXPECT_EQ(one.record->wKindsMark, 2);

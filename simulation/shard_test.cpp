@@ -269,6 +269,10 @@ TEST(SimulateShard, ShardsAddUpToTheWholeRun) {
                 context.independentNoiseSeed = 99;
             platform::RecordingWindow window;
             ASSERT_EQ(whole.run(window, context), 1);
+            // Every sum of every cell, the squares too, from one shard on one thread.
+            SimulationContext oneThread = context;
+            oneThread.threads = 1;
+            const ShardedRun single = runShards(c, 1, oneThread);
             for (uint32_t count : {1u, 2u, 3u, 7u}) {
                 SCOPED_TRACE(testing::Message() << count << " shards");
                 const ShardedRun sharded = runShards(c, count, context);
@@ -278,6 +282,7 @@ TEST(SimulateShard, ShardsAddUpToTheWholeRun) {
                     EXPECT_EQ(cell.cycles, 5u);
                 writeCellTables(*folded.record, sharded.cells);
                 EXPECT_EQ(folded.tables(), whole.tables());
+                EXPECT_TRUE(sharded.cells == single.cells);
                 // The shard with the last cycle leaves what the whole run leaves.
                 EXPECT_EQ(sharded.lastStreams, whole.streams);
                 EXPECT_EQ(sharded.lastFirstEtalon, whole.header->lpFirstPulse->wNumber);
