@@ -89,8 +89,9 @@ void announce(const RunDefinition& d, const ShardSettings& s, const std::string&
 void announceLongRun(const simulation::RangeWork& work, const ShardSettings& s) {
     const unsigned threads =
         s.threads ? s.threads : std::max(1u, std::thread::hardware_concurrency());
+    constexpr double kAnnouncedSeconds = 60.0;
     const double seconds = work.seconds(threads);
-    if (seconds > 0.0)
+    if (seconds >= kAnnouncedSeconds)
         std::fprintf(stderr, "%ssimulate: expected to take about %s on %u thread%s\n",
                      s.label.c_str(), clockText(seconds).c_str(), threads, threads == 1 ? "" : "s");
 }

@@ -76,7 +76,7 @@ TEST(CliSimulate, DefaultOutputIsTheMeasuresTableAndWhereTheRestGoes) {
     EXPECT_EQ(table[3], "            30 " + normalised(2, 6) + " " + normalised(4, 6));
     EXPECT_EQ(table[4],
               "the cells of every table: --csv FILE; the grid, the tables and the kinds: "
-              "--json FILE; the curves: --plot FILE.png");
+              "--json FILE; numpy arrays: --npz FILE.npz; the curves: --plot FILE.png");
 
     const std::string file = testing::TempDir() + "ardentix-default-table.csv";
     const CliRun written = simulate(std::string(kSmallGrid) + " --graph recognition --csv " + file);
@@ -167,6 +167,16 @@ TEST(CliSimulate, EtalonTableAndStandardErrors) {
     EXPECT_EQ(lines(joint.out)[0],
               "joint detection and identification, known number of whole pulses: wrongly "
               "assigned etalons, share of the true pulses");
+}
+
+// Only a run expected to take over a minute announces its expected time; a short one shows its
+// progress and its closing line alone.
+TEST(CliSimulate, ShortRunsDoNotAnnounceAnExpectedTime) {
+    const CliRun run = testsupport::runCliCommand(
+        ARDENTIX_CLI_PATH, "simulate --pulses 6:10:4 --noise 0:2:30 --repeats 4", "&1");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.find("expected to take"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("cycles in"), std::string::npos) << run.out;
 }
 
 TEST(CliSimulate, IndependentNoiseIsReproducibleAndDiffers) {

@@ -29,7 +29,7 @@ void put(const std::string& path, AtomicFile* file, const std::string& text) {
 std::string whereTheRestIs(const OutputOptions& o) {
     if (!o.any())
         return "the cells of every table: --csv FILE; the grid, the tables and the kinds: --json "
-               "FILE; the curves: --plot FILE.png\n";
+               "FILE; numpy arrays: --npz FILE.npz; the curves: --plot FILE.png\n";
     std::string line = "written:";
     if (!o.csv.empty())
         line += " " + o.csv + " (the cells)";
