@@ -14,7 +14,7 @@
 
 #include "run_cli.h"
 
-namespace {
+namespace bounded_input_test {
 
 namespace fs = std::filesystem;
 
@@ -127,4 +127,4 @@ TEST_F(BoundedInput, AScriptOnStandardInputIsBounded) {
     EXPECT_TRUE(fs::exists(path("s.json")));
 }
 
-}  // namespace
+}  // namespace bounded_input_test

@@ -11,7 +11,7 @@
 
 #include "run_cli.h"
 
-namespace {
+namespace cli_test {
 
 using Result = testsupport::CliResult;
 
@@ -68,9 +68,9 @@ TEST(CliAlphabet, JsonListsEveryEtalonWithItsEnergy) {
     EXPECT_EQ(j["etalons"][11]["samples"].size(), 10u);
 }
 
-}  // namespace
+}  // namespace cli_test
 
-namespace {
+namespace cli_test {
 
 TEST(CliProcess, JsonHasTheFindingsAndTheChains) {
     const Result r = runCli("process --json --task joint --series unfixed-cut --noise 10");
@@ -208,9 +208,9 @@ TEST(CliProcess, KindsAreNamedInWordsInTheRefusals) {
     }
 }
 
-}  // namespace
+}  // namespace cli_test
 
-namespace {
+namespace cli_test {
 
 TEST(CliProcess, PlantedTuplesAreFoundAndRecognised) {
     const Result r = runCli(
@@ -237,4 +237,4 @@ TEST(CliProcess, PlantedTuplesAreFoundAndRecognised) {
         EXPECT_EQ(d["found"]["pulses"][k]["start"], d["truth"][k]["start"]);
 }
 
-}  // namespace
+}  // namespace cli_test

@@ -22,7 +22,7 @@
 #include "io/npy_test_util.h"
 #include "run_cli.h"
 
-namespace {
+namespace input_cli_test {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -365,4 +365,4 @@ TEST_F(CliFiles, BadInputIsRefusedWithOneMessageAndNothingWritten) {
     EXPECT_FALSE(fs::exists(path("g.csv")));
 }
 
-}  // namespace
+}  // namespace input_cli_test

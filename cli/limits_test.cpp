@@ -10,7 +10,7 @@
 #include "common.h"
 #include "run_cli.h"
 
-namespace {
+namespace limits_test {
 
 testsupport::CliResult runCli(const std::string& args) {
     return testsupport::runCliCommand(ARDENTIX_CLI_PATH, args);
@@ -87,4 +87,4 @@ TEST(NarrowDistances, EveryPulseIsFoundWithoutNoise) {
         EXPECT_EQ(j["truth"][k]["start"], j["found"]["pulses"][k]["start"]) << k;
 }
 
-}  // namespace
+}  // namespace limits_test

@@ -20,7 +20,7 @@
 #include "io/npy_test_util.h"
 #include "run_cli.h"
 
-namespace {
+namespace long_recording_test {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -252,4 +252,4 @@ TEST_F(LongRecording, KnownCountIsRefusedBeforeAnyWork) {
     }
 }
 
-}  // namespace
+}  // namespace long_recording_test

@@ -13,7 +13,7 @@
 
 #include "run_cli.h"
 
-namespace {
+namespace options_test {
 
 namespace fs = std::filesystem;
 
@@ -172,4 +172,4 @@ TEST(OwnPulseShapes, RecordedSeriesTakeTheAmplitudeOfTheBuiltInEtalons) {
         << refused.err;
 }
 
-}  // namespace
+}  // namespace options_test

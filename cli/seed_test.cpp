@@ -14,7 +14,7 @@
 
 #include "run_cli.h"
 
-namespace {
+namespace seed_test {
 
 namespace fs = std::filesystem;
 
@@ -181,4 +181,4 @@ TEST(Seed, RefusedWithARecordedSeriesAndOutsideSixtyFourBits) {
         EXPECT_EQ(testsupport::runCliCommand(ARDENTIX_CLI_PATH, args).status, 2) << args;
 }
 
-}  // namespace
+}  // namespace seed_test

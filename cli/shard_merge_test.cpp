@@ -18,7 +18,7 @@
 
 #include "partial_result.h"
 
-namespace {
+namespace shard_merge_test {
 
 namespace fs = std::filesystem;
 
@@ -371,4 +371,4 @@ TEST(CliMpi, RefusedWithoutMpi) {
 }
 #endif
 
-}  // namespace
+}  // namespace shard_merge_test

@@ -10,7 +10,7 @@
 
 #include "run_cli.h"
 
-namespace {
+namespace simulate_plot_test {
 
 namespace fs = std::filesystem;
 
@@ -100,4 +100,4 @@ TEST_F(CliPlot, RefusesBadPictureOptionsBeforeTheRunAndWritesNothing) {
     }
 }
 
-}  // namespace
+}  // namespace simulate_plot_test

@@ -11,7 +11,7 @@
 
 #include "run_cli.h"
 
-namespace {
+namespace simulate_test {
 
 using CliRun = testsupport::CliResult;
 
@@ -214,4 +214,4 @@ TEST(CliSimulate, RefusedGridsExitWithOneAndBadInputWithTwo) {
     }
 }
 
-}  // namespace
+}  // namespace simulate_test

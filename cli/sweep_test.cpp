@@ -30,7 +30,7 @@
 #define ARDENTIX_SWEEP_SANITIZED 1
 #endif
 
-namespace {
+namespace sweep_test {
 
 // The run under way, written out when the process dies or a run hangs.
 char currentRun[4096] = "";
@@ -479,4 +479,4 @@ TEST(Sweep, EveryRunSucceedsOrIsRefusedWithAMessage) {
     traceFd = -1;
 }
 
-}  // namespace
+}  // namespace sweep_test

@@ -13,7 +13,7 @@
 
 #include "run_cli.h"
 
-namespace {
+namespace tuple_progress_test {
 
 namespace fs = std::filesystem;
 
@@ -57,4 +57,4 @@ TEST(TupleProgress, ShortRunsPrintNoProgress) {
     EXPECT_EQ(nlohmann::json::parse(r.out)["chainsKept"], "best of every pulse count");
 }
 
-}  // namespace
+}  // namespace tuple_progress_test

@@ -11,7 +11,7 @@
 
 #include "run_cli.h"
 
-namespace {
+namespace ui_screens_test {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -107,4 +107,4 @@ TEST_F(UiScreens, ThreeReservedSubsetsRecognisedAndSwitchedOnTheSeriesScreen) {
     EXPECT_GT(fs::file_size(dir / "series.png"), 1000u);
 }
 
-}  // namespace
+}  // namespace ui_screens_test

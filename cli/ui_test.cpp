@@ -11,7 +11,7 @@
 
 #include "run_cli.h"
 
-namespace {
+namespace ui_test {
 
 namespace fs = std::filesystem;
 
@@ -224,4 +224,4 @@ TEST_F(UiRun, ExitEndsTheSessionAndLaterActionsChangeNothing) {
     EXPECT_EQ(40, state()["wSeriesKind"]);
 }
 
-}  // namespace
+}  // namespace ui_test
