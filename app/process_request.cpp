@@ -76,6 +76,22 @@ void checkObservedSeries(ProcessPlan& plan) {
 }
 
 // The samples to process: --input's or the caller's.
+// A generated series takes its pulse count as the series kind says, as the desktop program's
+// series do: the unknown-count kinds draw it at random (and the procedure finds it), the others
+// take --pulses, the middle of the feasible range by default.
+void checkGeneratedCount(const ProcessPlan& plan) {
+    if (plan.series.randomCount)
+        throw UsageError(
+            "--random-count: process takes the pulse count as the series kind says: the "
+            "unknown-count kinds (unfixed-whole, unfixed-cut, unfixed-tuples) draw it at random, "
+            "the others take --pulses");
+    if (plan.series.pulses && series::isUnknownNumberKind(plan.seriesKind))
+        throw UsageError("--pulses: " + series::seriesKindLabel(plan.seriesKind) +
+                         " draws its pulse count at random and the procedure finds it; --pulses "
+                         "sets the count of the known-count kinds (fixed-whole, fixed-cut, "
+                         "fixed-tuples)");
+}
+
 void takeObservedSeries(const ProcessOptions& o, const GivenSeries* given, ProcessPlan& plan) {
     if (given) {
         plan.observed = given->samples;
@@ -91,6 +107,8 @@ void takeObservedSeries(const ProcessOptions& o, const GivenSeries* given, Proce
     }
     if (plan.observed)
         checkObservedSeries(plan);
+    else
+        checkGeneratedCount(plan);
 }
 
 // The required list, the subset and the tuples of the tuple tasks.
@@ -188,6 +206,12 @@ ProcessPlan planProcess(const ProcessOptions& o, const GivenSeries* given,
 
     // Whole-pulse kinds are generated and processed with the level 100.
     const bool cutOff = series::isCutOffKind(plan.seriesKind);
+    if (o.levelsGiven && !cutOff)
+        throw UsageError(
+            "--create-level and --process-level act on the cut-off kinds (fixed-cut, "
+            "unfixed-cut); " +
+            series::seriesKindLabel(plan.seriesKind) +
+            " holds whole pulses, made and processed with the level 100");
     plan.createLevel = cutOff ? o.createLevel : 100;
     plan.processLevel = cutOff ? o.processLevel : 100;
     if (plan.createLevel > 100 || plan.processLevel > 100)

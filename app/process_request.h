@@ -35,6 +35,7 @@ struct ProcessOptions {
     std::string jsonSamples = "auto";
     unsigned threads = 1;
     bool amplitudeGiven = false;  // --amplitude was given (it refuses to go unused)
+    bool levelsGiven = false;     // --create-level or --process-level was given (likewise)
 };
 
 // When the JSON report repeats the samples: "auto" for series the records hold (the JSON of

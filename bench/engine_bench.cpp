@@ -14,7 +14,7 @@
 #include "series/generation.h"
 #include "series/series_header.h"
 
-namespace {
+namespace engine_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -213,4 +213,4 @@ BENCHMARK_CAPTURE(BM_ProcessingRun, joint_20_etalons_cutoff_unknown, Run::Joint)
 BENCHMARK_CAPTURE(BM_ProcessingRun, recognition_20_etalons_known, Run::Recognition)
     ->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace engine_bench

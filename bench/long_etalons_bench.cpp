@@ -17,7 +17,7 @@
 #include "series/random.h"
 #include "series/series_header.h"
 
-namespace {
+namespace long_etalons_bench {
 
 constexpr uint16_t kM = 20, kL = 200, kTmin = 100, kTmax = 400, kLevel = 75;
 constexpr uint32_t kN = 5000;
@@ -72,4 +72,4 @@ void BM_RecognitionLongLargeEtalons(benchmark::State& state) {
 }
 BENCHMARK(BM_RecognitionLongLargeEtalons)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-}  // namespace
+}  // namespace long_etalons_bench

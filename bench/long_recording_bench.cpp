@@ -18,7 +18,7 @@
 #include "series/random.h"
 #include "testsupport/test_series.h"
 
-namespace {
+namespace long_recording_bench {
 
 constexpr uint16_t kM = 20, kL = 20, kTmin = 40, kTmax = 181, kLevel = 75;
 constexpr int16_t kA = 128;
@@ -104,4 +104,4 @@ BENCHMARK(BM_LongJointDetection)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
-}  // namespace
+}  // namespace long_recording_bench

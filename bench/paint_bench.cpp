@@ -10,7 +10,7 @@
 #include "platform/headless_host.h"
 #include "render/image_surface.h"
 
-namespace {
+namespace paint_bench {
 
 std::optional<platform::Bitmap> plainButton(std::string_view) {
     return platform::Bitmap(144, 32, 0xC0C0C0u);
@@ -43,4 +43,4 @@ void BM_PaintSeriesScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintSeriesScreen)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace paint_bench

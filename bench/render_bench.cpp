@@ -12,7 +12,7 @@
 #include "platform/bmp.h"
 #include "render/image_surface.h"
 
-namespace {
+namespace render_bench {
 
 constexpr int32_t kW = 1600, kH = 1000;
 
@@ -145,8 +145,8 @@ void BM_RepaintWorkloadClipped(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintWorkloadClipped)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-namespace {
+}  // namespace render_bench
+namespace render_bench {
 void BM_PolylineWidth(benchmark::State& state) {
     platform::Bitmap picture(kW, kH);
     const std::vector<int32_t> v = series();
@@ -160,4 +160,4 @@ void BM_PolylineWidth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PolylineWidth)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
-}  // namespace
+}  // namespace render_bench

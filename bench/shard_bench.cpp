@@ -17,7 +17,7 @@
 #include "simulation/run_plan.h"
 #include "simulation/shard_plan.h"
 
-namespace {
+namespace shard_bench {
 
 // One process's records: fresh streams, the default alphabet and series record, a grid of
 // pulse counts 6 to 30 step 6 at noise 20, `repeats` per cell.
@@ -129,4 +129,4 @@ void BM_PlanLastShard(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanLastShard)->Arg(1)->Arg(36)->Arg(40)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace shard_bench

@@ -14,7 +14,7 @@
 #include "simulation/driver.h"
 #include "simulation/rest_error_header.h"
 
-namespace {
+namespace simulation_bench {
 
 // Runs one cell of `kRepeats` cycles of a task and series kind over the required list.
 void runCell(benchmark::State& state, uint16_t seriesKind, uint16_t taskKind,
@@ -54,4 +54,4 @@ void BM_JointCell(benchmark::State& state) {
 }
 BENCHMARK(BM_JointCell)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+}  // namespace simulation_bench

@@ -12,7 +12,7 @@
 #include "series/series_header.h"
 #include "simulation/rest_error_header.h"
 
-namespace {
+namespace simulation_graphs_bench {
 
 void BM_SimulationGraphsPicture(benchmark::State& state) {
     const bool tuples = state.range(0) != 0;
@@ -65,4 +65,4 @@ void BM_SimulationGraphsPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulationGraphsPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace simulation_graphs_bench

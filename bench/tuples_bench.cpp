@@ -13,7 +13,7 @@
 #include "series/selection.h"
 #include "series/series_header.h"
 
-namespace {
+namespace tuples_bench {
 
 constexpr uint16_t kM = 20, kL = 20, kTmin = 40, kTmax = 181;
 constexpr uint32_t kN = 1200;
@@ -88,4 +88,4 @@ BENCHMARK(BM_RecognizeTuplesKnownNumber)
     ->Args({2, 75})
     ->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace tuples_bench

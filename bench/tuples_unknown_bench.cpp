@@ -18,7 +18,7 @@
 #include "series/generation.h"
 #include "series/series_header.h"
 
-namespace {
+namespace tuples_unknown_bench {
 
 constexpr uint16_t kM = 20, kL = 20, kTmax = 181;
 constexpr int16_t kA = 128;
@@ -124,4 +124,4 @@ BENCHMARK(BM_DetectTuplesLinear)
     ->Arg(10000000)
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace tuples_unknown_bench

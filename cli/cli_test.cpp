@@ -193,6 +193,18 @@ TEST(CliProcess, KindsAreNamedInWordsInTheRefusals) {
         {"process --series unfixed-tuples", 2,
          "ardentix-cli: the tuple series unfixed-tuples (40) needs --subset, the tuple embedded "
          "in it (or --tuples for recognition)\n"},
+        {"process --series unfixed-whole --pulses 6", 2,
+         "ardentix-cli: --pulses: unfixed-whole (4) draws its pulse count at random and the "
+         "procedure finds it; --pulses sets the count of the known-count kinds (fixed-whole, "
+         "fixed-cut, fixed-tuples)\n"},
+        {"process --series fixed-whole --random-count", 2,
+         "ardentix-cli: --random-count: process takes the pulse count as the series kind says: "
+         "the unknown-count kinds (unfixed-whole, unfixed-cut, unfixed-tuples) draw it at "
+         "random, the others take --pulses\n"},
+        {"process --series fixed-whole --create-level 40", 2,
+         "ardentix-cli: --create-level and --process-level act on the cut-off kinds (fixed-cut, "
+         "unfixed-cut); fixed-whole (1) holds whole pulses, made and processed with the level "
+         "100\n"},
         {"simulate --task 40 --series unfixed-cut --subset 1,2 --pulses 6:6 --noise 0:1:5 "
          "--repeats 1 --quiet",
          1,

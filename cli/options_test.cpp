@@ -97,8 +97,7 @@ TEST(OptionNames, OldAndNewSpellingsAndLettersGiveTheSameResult) {
 TEST(OptionNames, TheSavedLevelOfProcessActs) {
     // --saved-level was accepted by process and did nothing; it is the create level now.
     const auto found = [](const std::string& level) {
-        return nlohmann::json::parse(
-            output("process --json --random-count --saved-level " + level))["pure"];
+        return nlohmann::json::parse(output("process --json --saved-level " + level))["pure"];
     };
     EXPECT_NE(found("40"), found("75"));
     const CliRun both = cli("process --create-level 60 --saved-level 60");

@@ -105,6 +105,7 @@ void addProcessCommand(CLI::App& app, Action& run) {
         ->capture_default_str();
     cmd->callback([o, cmd, &run] {
         o->amplitudeGiven = cmd->count("--amplitude") > 0;
+        o->levelsGiven = cmd->count("--create-level") + cmd->count("--process-level") > 0;
         run = [o] { return runProcess(*o); };
     });
 }

@@ -188,6 +188,8 @@ py::object process(const py::args& args, const py::kwargs& kwargs) {
     const py::object alphabetValue = k.object("alphabet");
     k.finish("process");
     o.amplitudeGiven = kw.contains("amplitude") && !kw["amplitude"].is_none();
+    for (const char* level : {"create_level", "saved_level", "process_level"})
+        o.levelsGiven = o.levelsGiven || (kw.contains(level) && !kw[level].is_none());
     checkExclusions(kw, !alphabetValue.is_none(), !samplesValue.is_none());
     if (!samplesValue.is_none() && !isPath(samplesValue))
         for (const char* option : {"input_format", "column"})
