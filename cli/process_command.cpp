@@ -71,6 +71,14 @@ void addProcessCommand(CLI::App& app, Action& run) {
     CLI::App* cmd =
         app.add_subcommand("process", "Generate a series (or read one, --input) and process it");
     addSeriesOptions(*cmd, o->series);
+    // process takes the pulse count as the series kind says.
+    cmd->get_option("--pulses")
+        ->description(
+            "Pulse count K of the known-count kinds (default: middle of range); the unknown-count "
+            "kinds draw it at random");
+    cmd->get_option("--random-count")
+        ->description(
+            "Refused: the series kind decides (the unknown-count kinds draw the count at random)");
     cmd->add_option("--task", o->task, "detection, recognition, joint, series-processing or a code")
         ->capture_default_str();
     cmd->add_option("--series", o->seriesKind,
