@@ -13,6 +13,7 @@
 #include <string>
 
 #include "run_cli.h"
+#include "temp_folder.h"
 
 namespace bounded_input_test {
 
@@ -20,13 +21,7 @@ namespace fs = std::filesystem;
 
 class BoundedInput : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ardentix-bounded-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0); }
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -54,7 +49,8 @@ class BoundedInput : public ::testing::Test {
         return {r.status, err.str()};
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"ardentix-bounded"};
+    const fs::path& dir_ = folder_.path();
 };
 
 // One short message on standard error that says `what`: one line, or for merge, which lists

@@ -21,6 +21,7 @@
 
 #include "io/npy_test_util.h"
 #include "run_cli.h"
+#include "temp_folder.h"
 
 namespace input_cli_test {
 
@@ -35,13 +36,6 @@ struct CliRun {
 
 class CliFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ardentix-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     std::string write(const std::string& name, const std::string& content) const {
@@ -84,7 +78,8 @@ class CliFiles : public ::testing::Test {
         return names;
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"ardentix-files"};
+    const fs::path& dir_ = folder_.path();
 };
 
 bool needsPulseCount(const std::string& procedure) {

@@ -19,6 +19,7 @@
 
 #include "io/npy_test_util.h"
 #include "run_cli.h"
+#include "temp_folder.h"
 
 namespace long_recording_test {
 
@@ -55,12 +56,6 @@ Planted plant(uint32_t length, uint32_t seed) {
 
 class LongRecording : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ardentix-long-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     // The samples as a little-endian int16 .npy file, as numpy writes them.
@@ -91,7 +86,8 @@ class LongRecording : public ::testing::Test {
         return testsupport::runCliCommand(ARDENTIX_CLI_PATH, args);
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"ardentix-long"};
+    const fs::path& dir_ = folder_.path();
 };
 
 int64_t exactCost(const Planted& p) {

@@ -12,30 +12,13 @@
 #include <string>
 
 #include "run_cli.h"
+#include "temp_folder.h"
 
 namespace options_test {
 
 namespace fs = std::filesystem;
 
-class Folder {
-  public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "ardentix-options-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Folder = testsupport::TempFolder;
 
 struct CliRun {
     int status = -1;
@@ -46,7 +29,7 @@ CliRun cli(const std::string& args) {
     Folder folder;
     const std::string errors = folder / "stderr";
     const testsupport::CliResult r = testsupport::runCliCommand(ARDENTIX_CLI_PATH, args, errors);
-    return {r.status, r.out, readFile(errors)};
+    return {r.status, r.out, testsupport::readFileText(errors)};
 }
 
 // The standard output of a run that must succeed.
@@ -61,7 +44,7 @@ nlohmann::json simulationTables(const std::string& args) {
     Folder folder;
     const std::string out = folder / "run.json";
     output("simulate --quiet " + args + " --json " + out);
-    return nlohmann::json::parse(readFile(out), nullptr, false)["tables"];
+    return nlohmann::json::parse(testsupport::readFileText(out), nullptr, false)["tables"];
 }
 
 // Two spellings of one request give the same output; `other` a different one.
@@ -149,7 +132,8 @@ TEST(OwnPulseShapes, SimulationWithTheBuiltInEtalonsFromAFileEqualsTheBuiltInRun
     const std::string partial = folder / "part.json";
     output("simulate --quiet " + grid + " --alphabet " + file + " --shard 0/2 --partial " +
            partial);
-    EXPECT_EQ(nlohmann::json::parse(readFile(partial))["run"]["alphabet"].size(), 5u);
+    EXPECT_EQ(nlohmann::json::parse(testsupport::readFileText(partial))["run"]["alphabet"].size(),
+              5u);
 }
 
 TEST(OwnPulseShapes, RecordedSeriesTakeTheAmplitudeOfTheBuiltInEtalons) {

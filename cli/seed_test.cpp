@@ -13,6 +13,7 @@
 #include <string>
 
 #include "run_cli.h"
+#include "temp_folder.h"
 
 namespace seed_test {
 
@@ -24,25 +25,7 @@ nlohmann::json cliJson(const std::string& args) {
     return nlohmann::json::parse(r.out, nullptr, false);
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class Folder {
-  public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "ardentix-seed-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
+using Folder = testsupport::TempFolder;
 
 const std::string kGrid = "--length 400 --pulses 4:8:2 --noise 0:3:15 --repeats 3 --quiet";
 
@@ -69,7 +52,7 @@ nlohmann::json simulationNumbers(const std::string& args) {
     const testsupport::CliResult r =
         testsupport::runCliCommand(ARDENTIX_CLI_PATH, args + " --json " + out);
     EXPECT_EQ(r.status, 0) << args;
-    const nlohmann::json j = nlohmann::json::parse(readFile(out), nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(testsupport::readFileText(out), nullptr, false);
     return {j["seed"], j["tables"]};
 }
 
@@ -145,7 +128,8 @@ TEST(Seed, SimulationIsTheSameOnOneThreadTwoThreadsAndShardsMerged) {
         testsupport::runCliCommand(ARDENTIX_CLI_PATH, "merge" + partials + " --json " + merged)
             .status,
         0);
-    const nlohmann::json j = nlohmann::json::parse(readFile(merged), nullptr, false);
+    const nlohmann::json j =
+        nlohmann::json::parse(testsupport::readFileText(merged), nullptr, false);
     EXPECT_EQ(nlohmann::json({j["seed"], j["tables"]}), whole);
 }
 
@@ -163,10 +147,11 @@ TEST(Seed, MergeRefusesPartialsOfDifferentSeeds) {
               0);
     const std::string errors = folder / "errors.txt";
     const testsupport::CliResult r = testsupport::runCliCommand(
-        ARDENTIX_CLI_PATH, "merge " + first + " " + second + " --json " + (folder / "m.json"),
-        errors);
+        ARDENTIX_CLI_PATH,
+        "merge " + first + " " + second + " --json " + (folder / "m.json").string(), errors);
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(readFile(errors).find("seed"), std::string::npos) << readFile(errors);
+    EXPECT_NE(testsupport::readFileText(errors).find("seed"), std::string::npos)
+        << testsupport::readFileText(errors);
     EXPECT_FALSE(fs::exists(folder / "m.json"));
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "partial_result.h"
+#include "temp_folder.h"
 
 namespace shard_merge_test {
 
@@ -45,16 +46,9 @@ ShellRun cli(const std::string& args) {
     return shell(std::string(ARDENTIX_CLI_PATH) + " " + args);
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The JSON of a run without what may differ between runs: its time stamps.
 nlohmann::json withoutTimes(const fs::path& path) {
-    nlohmann::json j = nlohmann::json::parse(readFile(path));
+    nlohmann::json j = nlohmann::json::parse(testsupport::readFileText(path));
     for (const char* key : {"simulationStartTime", "simulationEndTime", "elapsedSeconds"}) {
         EXPECT_TRUE(j.contains(key)) << key;
         j.erase(key);
@@ -62,27 +56,7 @@ nlohmann::json withoutTimes(const fs::path& path) {
     return j;
 }
 
-// A fresh folder per test.
-class Folder {
-  public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "ardentix-shards-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    // Every file in the folder, so that nothing stray is left behind.
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    fs::path path_;
-};
+using Folder = testsupport::TempFolder;
 
 std::string quoted(const fs::path& p) {
     return "'" + p.string() + "'";
@@ -126,7 +100,7 @@ TEST_P(ShardsOfEveryKind, MergedInAnyOrderEqualTheWholeRun) {
         cli("simulate " + grid + " --quiet --csv " + quoted(folder / "whole.csv") + " --json " +
             quoted(folder / "whole.json"));
     ASSERT_EQ(whole.status, 0) << whole.output;
-    const std::string csv = readFile(folder / "whole.csv");
+    const std::string csv = testsupport::readFileText(folder / "whole.csv");
     const nlohmann::json json = withoutTimes(folder / "whole.json");
     ASSERT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
 
@@ -145,7 +119,7 @@ TEST_P(ShardsOfEveryKind, MergedInAnyOrderEqualTheWholeRun) {
         const ShellRun merged =
             cli("merge" + list + " --csv " + quoted(mergedCsv) + " --json " + quoted(mergedJson));
         ASSERT_EQ(merged.status, 0) << merged.output;
-        EXPECT_EQ(readFile(mergedCsv), csv);
+        EXPECT_EQ(testsupport::readFileText(mergedCsv), csv);
         EXPECT_EQ(withoutTimes(mergedJson), json);
     }
 }
@@ -156,8 +130,8 @@ TEST(CliShards, PartialHoldsTheRunAndFullPrecisionSums) {
     Folder folder;
     const std::string grid = std::string("--task recognition --series fixed-whole") + kSmallGrid;
     const std::vector<fs::path> files = runShards(folder, grid, 2, "p");
-    const auto first = nlohmann::json::parse(readFile(files[0]));
-    const auto last = nlohmann::json::parse(readFile(files[1]));
+    const auto first = nlohmann::json::parse(testsupport::readFileText(files[0]));
+    const auto last = nlohmann::json::parse(testsupport::readFileText(files[1]));
     EXPECT_EQ(first["format"], "ardentix-simulation-partial");
     EXPECT_EQ(first["run"], last["run"]);
     EXPECT_EQ(first["run"]["taskKind"], 2);
@@ -236,7 +210,7 @@ TEST(CliShards, PartialResultsRoundTripExactly) {
 // Copies a partial with one change to its JSON.
 fs::path edited(const fs::path& from, const fs::path& to,
                 const std::function<void(nlohmann::json&)>& change) {
-    nlohmann::json j = nlohmann::json::parse(readFile(from));
+    nlohmann::json j = nlohmann::json::parse(testsupport::readFileText(from));
     change(j);
     std::ofstream(to) << j.dump(1);
     return to;
@@ -253,7 +227,7 @@ TEST(CliMerge, RefusesPartialsThatAreNotTheShardsOfOneRun) {
                                  2, "other-");
     const fs::path truncated = folder / "truncated.json";
     {
-        const std::string text = readFile(two[1]);
+        const std::string text = testsupport::readFileText(two[1]);
         std::ofstream(truncated) << text.substr(0, text.size() / 2);
     }
     const fs::path relabelled = edited(two[0], folder / "relabelled.json",
@@ -272,7 +246,7 @@ TEST(CliMerge, RefusesPartialsThatAreNotTheShardsOfOneRun) {
     // A number beyond a double is a refusal of the file, not an error that ends the merge.
     const fs::path overflow = folder / "overflow.json";
     {
-        std::string text = readFile(two[1]);
+        std::string text = testsupport::readFileText(two[1]);
         text.insert(text.find('{') + 1, "\"x\": 1e400,");
         std::ofstream(overflow) << text;
     }
@@ -359,7 +333,9 @@ TEST(CliMpi, TwoRanksWriteWhatOneProcessWrites) {
                   grid + " --mpi --threads 1 --csv " + quoted(folder / "two.csv") + " --json " +
                   quoted(folder / "two.json"));
         ASSERT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(readFile(folder / "two.csv"), readFile(folder / "one.csv")) << kind;
+        EXPECT_EQ(testsupport::readFileText(folder / "two.csv"),
+                  testsupport::readFileText(folder / "one.csv"))
+            << kind;
         EXPECT_EQ(withoutTimes(folder / "two.json"), withoutTimes(folder / "one.json")) << kind;
     }
 }

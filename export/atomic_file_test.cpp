@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "atomic_file.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ size_t entriesIn(const fs::path& dir) {
 }
 
 TEST(AtomicFile, WritesReplacesAndRefuses) {
-    std::string pattern = (fs::temp_directory_path() / "ardentix-atomic-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const testsupport::TempFolder folder("ardentix-atomic");
+    const fs::path& dir = folder.path();
     const fs::path target = dir / "table.csv";
 
     EXPECT_EQ(exporter::writeFileAtomically(target.string(), "a,b\n1,2\n"), "");
@@ -47,7 +47,6 @@ TEST(AtomicFile, WritesReplacesAndRefuses) {
               "cannot write " + missing.string() + ": No such file or directory");
     EXPECT_EQ(exporter::writeFileAtomically("", "x"), "cannot write an unnamed file");
     EXPECT_EQ(entriesIn(dir), 1u);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "io/input_series.h"
 #include "io/json_text.h"
 #include "io/text_lines.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -74,15 +75,10 @@ TEST(InputText, ABinaryByteIsNamedWithItsLine) {
 
 class InputFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ardentix-bounds-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"ardentix-bounds"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(InputFiles, DevicesAndDirectoriesAreRefusedAndLargeFilesBeforeReading) {
