@@ -83,7 +83,10 @@ Processing keywords (the command line's defaults):
 With samples, the options that only shape generation (length, noise, random_count, sequence,
 saved_level, subset_mode, subset_start, create_level, seed) are refused, and pulses is given
 exactly when the procedure searches a known number of pulses; amplitude scales the built-in
-etalons (refused with an own alphabet).
+etalons (refused with an own alphabet). A generated series takes its pulse count as the series
+kind says: the unknown-count kinds draw it at random (pulses= is refused with them, and
+random_count= always), the others take pulses=; create_level= and process_level= are refused
+with the whole-pulse kinds, which use the level 100.
 
 The interpreter lock is released while the engine works. Raises ValueError (TypeError for a
 value of the wrong type) with the command line's one-line message; nothing half-done is returned.
