@@ -244,4 +244,20 @@ simulation::SimulationContext runContext(const RunDefinition& d, PreparedRun& p,
     return context;
 }
 
+simulation::RunRequest runRequest(const RunDefinition& d, PreparedRun& p,
+                                  const simulation::SimulationContext& context) {
+    return {.window = p.window,
+            .record = p.record.get(),
+            .etalonCount = d.alphabetSize,
+            .alphabet = p.alphabet,
+            .listCount = uint16_t(p.required.size()),
+            .requiredList = p.required.data(),
+            .seriesKind = d.seriesKind,
+            .taskKind = d.taskKind,
+            .createSavedLevel = d.createLevel,
+            .processSavedLevel = d.processLevel,
+            .seriesRecord = *p.header,
+            .context = context};
+}
+
 }  // namespace app::batch

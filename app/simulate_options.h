@@ -80,4 +80,9 @@ bool prepareRun(const RunDefinition& definition, PreparedRun& prepared);
 simulation::SimulationContext runContext(const RunDefinition& definition, PreparedRun& prepared,
                                          unsigned threads);
 
+// The driver's request for the prepared run: its records, required list and kinds, with
+// `context` (which must outlive the request).
+simulation::RunRequest runRequest(const RunDefinition& definition, PreparedRun& prepared,
+                                  const simulation::SimulationContext& context);
+
 }  // namespace app::batch

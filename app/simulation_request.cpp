@@ -16,18 +16,7 @@ bool runWholeSimulation(const RunDefinition& run, const SimulationControl& contr
     context.progressInterval = control.progressInterval;
     const auto start = std::chrono::steady_clock::now();
     // The run as statCutoffBrelling runs it, keeping the cells' sums for the report.
-    const simulation::RunRequest request{.window = p.window,
-                                         .record = p.record.get(),
-                                         .etalonCount = run.alphabetSize,
-                                         .alphabet = p.alphabet,
-                                         .listCount = uint16_t(p.required.size()),
-                                         .requiredList = p.required.data(),
-                                         .seriesKind = run.seriesKind,
-                                         .taskKind = run.taskKind,
-                                         .createSavedLevel = run.createLevel,
-                                         .processSavedLevel = run.processLevel,
-                                         .seriesRecord = *p.header,
-                                         .context = context};
+    const simulation::RunRequest request = runRequest(run, p, context);
     simulation::ShardResult whole;
     if (!simulation::simulateShard(request, {}, whole))
         return false;

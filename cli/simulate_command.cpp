@@ -115,18 +115,7 @@ int runShard(const RunDefinition& d, simulation::ShardPart part, const ShardSett
     interrupted = false;
     auto previous = std::signal(SIGINT, onInterrupt);
     simulation::ShardResult result;
-    const simulation::RunRequest request{.window = prepared.window,
-                                         .record = prepared.record.get(),
-                                         .etalonCount = d.alphabetSize,
-                                         .alphabet = prepared.alphabet,
-                                         .listCount = uint16_t(prepared.required.size()),
-                                         .requiredList = prepared.required.data(),
-                                         .seriesKind = d.seriesKind,
-                                         .taskKind = d.taskKind,
-                                         .createSavedLevel = d.createLevel,
-                                         .processSavedLevel = d.processLevel,
-                                         .seriesRecord = *prepared.header,
-                                         .context = context};
+    const simulation::RunRequest request = app::batch::runRequest(d, prepared, context);
     const simulation::RunParameters run = simulation::gatherRun(request);
     const auto work = std::make_shared<simulation::RangeWork>(
         run, simulation::shardRange(run, part.index, part.count));
